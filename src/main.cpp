@@ -1,0 +1,3 @@
+#include "platform/system.h"
+
+int main(int argc, char* argv[]) { return RunWinMain(argc, argv, WinMain); }

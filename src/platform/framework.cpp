@@ -1,0 +1,964 @@
+#include "platform/framework.h"
+
+#include "platform/gl.h"
+#include "platform/instance.h"
+#include "platform/system.h"
+#include "platform/window_handle.h"
+
+#include <SDL.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+// ---------------------------------------------------------------------------------------------
+// Command line
+
+namespace
+{
+
+bool ParseInt(const std::string& text, int& value)
+{
+    if (text.empty())
+        return false;
+    errno = 0;
+    char* pEnd = nullptr;
+    long n = std::strtol(text.c_str(), &pEnd, 10);
+    if (errno != 0 || *pEnd != 0 || n < -1000000 || n > 1000000)
+        return false;
+    value = static_cast<int>(n);
+    return true;
+}
+
+void ParseFrameworkFlag(const std::string& token, SFrameworkFlags& flags)
+{
+    if (token.size() < 2 || (token[0] != '-' && token[0] != '/'))
+        return;
+    std::string body = token.substr(1);
+    std::string name = body, value;
+    bool bHasValue = false;
+    size_t colon = body.find(':');
+    if (colon != std::string::npos)
+    {
+        name = body.substr(0, colon);
+        value = body.substr(colon + 1);
+        bHasValue = true;
+    }
+    for (char& ch : name)
+        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+
+    int n = 0;
+    if (name == "adapter")
+    {
+        if (ParseInt(value, n) && n >= 0)
+            flags.m_nAdapter = n;
+    }
+    else if (name == "windowed")
+        flags.m_bForceWindowed = true;
+    else if (name == "fullscreen")
+        flags.m_bForceFullScreen = true;
+    else if (name == "forcehal")
+        flags.m_bForceHAL = true;
+    else if (name == "forceref")
+        flags.m_bForceREF = true;
+    else if (name == "forcepurehwvp")
+        flags.m_bForcePureHWVP = true;
+    else if (name == "forcehwvp")
+        flags.m_bForceHWVP = true;
+    else if (name == "forceswvp")
+        flags.m_bForceSWVP = true;
+    else if (name == "width")
+    {
+        if (ParseInt(value, n) && n > 0)
+            flags.m_nWidth = n;
+    }
+    else if (name == "height")
+    {
+        if (ParseInt(value, n) && n > 0)
+            flags.m_nHeight = n;
+    }
+    else if (name == "startx")
+    {
+        if (ParseInt(value, n))
+            flags.m_nStartX = n;
+    }
+    else if (name == "starty")
+    {
+        if (ParseInt(value, n))
+            flags.m_nStartY = n;
+    }
+    else if (name == "constantframetime")
+    {
+        float fTime = 0.0333f;
+        if (bHasValue)
+        {
+            char* pEnd = nullptr;
+            fTime = std::strtof(value.c_str(), &pEnd);
+            if (value.empty() || *pEnd != 0 || !std::isfinite(fTime) || fTime <= 0.0f)
+                return;
+        }
+        flags.m_bConstantFrameTime = true;
+        flags.m_fTimePerFrame = fTime;
+    }
+    else if (name == "quitafterframe")
+    {
+        if (ParseInt(value, n) && n > 0)
+            flags.m_nQuitAfterFrame = n;
+    }
+    else if (name == "noerrormsgboxes")
+        flags.m_bNoErrorMsgBoxes = true;
+}
+
+} // namespace
+
+void ParseFrameworkCommandLine(const std::vector<std::string>& args, SFrameworkFlags& flags)
+{
+    for (const std::string& token : args)
+        ParseFrameworkFlag(token, flags);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Clock
+
+namespace
+{
+double SystemSeconds()
+{
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+} // namespace
+
+CFrameworkTimer::CFrameworkTimer(TimeSource pSource)
+    : m_pSource(pSource ? pSource : SystemSeconds), m_fBase(0), m_fStopTime(0), m_fLastTime(0), m_bStopped(false)
+{
+    Reset();
+}
+
+double CFrameworkTimer::Now() const { return m_pSource(); }
+
+void CFrameworkTimer::Reset()
+{
+    m_fBase = Now();
+    m_fStopTime = m_fBase;
+    m_fLastTime = 0;
+}
+
+void CFrameworkTimer::Start()
+{
+    if (!m_bStopped)
+        return;
+    // The stopped span is moved out of the clock by moving its base forward.
+    double fNow = Now();
+    if (fNow > m_fStopTime)
+        m_fBase += fNow - m_fStopTime;
+    m_bStopped = false;
+}
+
+void CFrameworkTimer::Stop()
+{
+    if (m_bStopped)
+        return;
+    m_fStopTime = Now();
+    m_bStopped = true;
+}
+
+double CFrameworkTimer::GetTime() const
+{
+    double fTime = (m_bStopped ? m_fStopTime : Now()) - m_fBase;
+    return std::max(fTime, m_fLastTime);
+}
+
+void CFrameworkTimer::GetTimeValues(double* pfTime, float* pfElapsedTime)
+{
+    double fTime = GetTime();
+    float fElapsed = static_cast<float>(fTime - m_fLastTime);
+    m_fLastTime = fTime;
+    if (pfTime)
+        *pfTime = fTime;
+    if (pfElapsedTime)
+        *pfElapsedTime = fElapsed < 0 ? 0.0f : fElapsed;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Framework state
+
+namespace
+{
+
+struct SFramework
+{
+    LPDXUTCALLBACKDEVICECREATED m_pDeviceCreated = nullptr;
+    LPDXUTCALLBACKDEVICERESET m_pDeviceReset = nullptr;
+    LPDXUTCALLBACKDEVICELOST m_pDeviceLost = nullptr;
+    LPDXUTCALLBACKDEVICEDESTROYED m_pDeviceDestroyed = nullptr;
+    LPDXUTCALLBACKMSGPROC m_pMsgProc = nullptr;
+    LPDXUTCALLBACKKEYBOARD m_pKeyboard = nullptr;
+    LPDXUTCALLBACKFRAMERENDER m_pFrameRender = nullptr;
+    LPDXUTCALLBACKFRAMEMOVE m_pFrameMove = nullptr;
+    LPDXUTCALLBACKMOUSE m_pMouse = nullptr;
+    bool m_bMouseMoves = false;
+
+    bool m_bShowCursorWhenFullScreen = true;
+    bool m_bClipCursorWhenFullScreen = true;
+    bool m_bHandleHotkeys = true;
+    bool m_bShowMsgBoxOnError = true;
+    bool m_bAllowShortcutKeysFullScreen = true;
+    bool m_bAllowShortcutKeysWindowed = true;
+    SFrameworkFlags m_Flags;
+
+    bool m_bSdlStarted = false;
+    SDL_Window* m_pWindow = nullptr;
+    HWND__ m_Window = {nullptr, -1};
+    SDL_GLContext m_pContext = nullptr;
+    GLuint m_uFramebuffer = 0;
+    GLuint m_uColorBuffer = 0;
+    GLuint m_uDepthBuffer = 0;
+    IDirect3DDevice9* m_pDevice = nullptr;
+    IDirect3D9 m_D3D;
+    bool m_bDeviceObjectsCreated = false;
+    bool m_bDeviceObjectsReset = false;
+    bool m_bWindowed = true;
+    bool m_bMinimized = false;
+
+    int m_nPauseTimeCount = 0;
+    int m_nPauseRenderingCount = 0;
+    CFrameworkTimer m_Timer;
+    double m_fTime = 0;
+    int m_nFrame = 0;
+
+    bool m_bQuit = false;
+    int m_nExitCode = 0;
+};
+
+SFramework& State()
+{
+    static SFramework s_State;
+    return s_State;
+}
+
+// The framework's error codes, which become the program's exit code.
+constexpr int DXUTERR_NODIRECT3D = 2;
+constexpr int DXUTERR_NOCOMPATIBLEDEVICES = 3;
+constexpr int DXUTERR_CREATINGDEVICEOBJECTS = 8;
+constexpr int DXUTERR_RESETTINGDEVICEOBJECTS = 9;
+
+void ReportError(int nExitCode, const char* pszText)
+{
+    SFramework& s = State();
+    s.m_nExitCode = nExitCode;
+    s.m_bQuit = true;
+    std::fprintf(stderr, "%s\n", pszText);
+    if (s.m_bShowMsgBoxOnError && !s.m_Flags.m_bNoErrorMsgBoxes)
+        MessageBoxA(s.m_pWindow ? &s.m_Window : nullptr, pszText, "Quillmere", MB_ICONERROR | MB_OK);
+}
+
+bool StartSdl()
+{
+    SFramework& s = State();
+    if (s.m_bSdlStarted)
+        return true;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0)
+        return false;
+    s.m_bSdlStarted = true;
+    return true;
+}
+
+LRESULT SendMsg(UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    SFramework& s = State();
+    bool bNoFurther = false;
+    if (s.m_pMsgProc)
+        return s.m_pMsgProc(&s.m_Window, uMsg, wParam, lParam, &bNoFurther);
+    return 0;
+}
+
+D3DSURFACE_DESC BackBufferDesc()
+{
+    D3DSURFACE_DESC desc = {};
+    desc.Format = D3DFMT_X8R8G8B8;
+    desc.Type = D3DRTYPE_SURFACE;
+    desc.Pool = D3DPOOL_DEFAULT;
+    desc.Width = 800;
+    desc.Height = 600;
+    return desc;
+}
+
+// The rectangle of the window's drawable that shows the 800x600 target, keeping its proportions.
+SDL_Rect LetterboxRect(int nWidth, int nHeight)
+{
+    SDL_Rect rect = {0, 0, nWidth, nHeight};
+    if (nWidth * 600 > nHeight * 800)
+    {
+        rect.w = nHeight * 800 / 600;
+        rect.x = (nWidth - rect.w) / 2;
+    }
+    else
+    {
+        rect.h = nWidth * 600 / 800;
+        rect.y = (nHeight - rect.h) / 2;
+    }
+    return rect;
+}
+
+// A window position in the game's 800x600 pixels.
+void ToLogical(int x, int y, int& lx, int& ly)
+{
+    SFramework& s = State();
+    int w = 800, h = 600;
+    if (s.m_pWindow)
+        SDL_GetWindowSize(s.m_pWindow, &w, &h);
+    SDL_Rect rect = LetterboxRect(w, h);
+    if (rect.w <= 0 || rect.h <= 0)
+    {
+        lx = x;
+        ly = y;
+        return;
+    }
+    lx = static_cast<int>(std::floor((x - rect.x) * 800.0 / rect.w));
+    ly = static_cast<int>(std::floor((y - rect.y) * 600.0 / rect.h));
+}
+
+// Under the leak checker: the graphics driver's libraries stay loaded to the end, so that what they
+// leave behind is reported under their names (and suppressed as theirs) instead of as unknown code.
+void PinLoadedLibraries()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    dl_iterate_phdr(
+        [](struct dl_phdr_info* pInfo, size_t, void*)
+        {
+            if (pInfo->dlpi_name && pInfo->dlpi_name[0])
+                dlopen(pInfo->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+#endif
+}
+
+bool CreateTarget()
+{
+    SFramework& s = State();
+    glGenFramebuffers(1, &s.m_uFramebuffer);
+    glGenRenderbuffers(1, &s.m_uColorBuffer);
+    glGenRenderbuffers(1, &s.m_uDepthBuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, s.m_uColorBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 800, 600);
+    glBindRenderbuffer(GL_RENDERBUFFER, s.m_uDepthBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, 800, 600);
+    glBindFramebuffer(GL_FRAMEBUFFER, s.m_uFramebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, s.m_uColorBuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, s.m_uDepthBuffer);
+    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+void Present()
+{
+    SFramework& s = State();
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(s.m_pWindow, &w, &h);
+    SDL_Rect rect = LetterboxRect(w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, w, h);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.m_uFramebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    // GL rows run bottom-up: the target's row 0 lands at the bottom of the letterbox.
+    glBlitFramebuffer(0, 0, 800, 600, rect.x, h - rect.y - rect.h, rect.x + rect.w, h - rect.y, GL_COLOR_BUFFER_BIT,
+                      GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, s.m_uFramebuffer);
+    SDL_GL_SwapWindow(s.m_pWindow);
+}
+
+// Virtual keys from SDL key codes, for the keys the game and the framework tell apart.
+UINT VirtualKey(SDL_Keycode key)
+{
+    if (key >= SDLK_a && key <= SDLK_z)
+        return static_cast<UINT>('A' + (key - SDLK_a));
+    if (key >= SDLK_0 && key <= SDLK_9)
+        return static_cast<UINT>('0' + (key - SDLK_0));
+    if (key >= SDLK_F1 && key <= SDLK_F12)
+        return VK_F1 + static_cast<UINT>(key - SDLK_F1);
+    switch (key)
+    {
+    case SDLK_BACKSPACE:
+        return VK_BACK;
+    case SDLK_TAB:
+        return VK_TAB;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return VK_RETURN;
+    case SDLK_PAUSE:
+        return VK_PAUSE;
+    case SDLK_ESCAPE:
+        return VK_ESCAPE;
+    case SDLK_SPACE:
+        return VK_SPACE;
+    case SDLK_PAGEUP:
+        return VK_PRIOR;
+    case SDLK_PAGEDOWN:
+        return VK_NEXT;
+    case SDLK_END:
+        return VK_END;
+    case SDLK_HOME:
+        return VK_HOME;
+    case SDLK_LEFT:
+        return VK_LEFT;
+    case SDLK_UP:
+        return VK_UP;
+    case SDLK_RIGHT:
+        return VK_RIGHT;
+    case SDLK_DOWN:
+        return VK_DOWN;
+    case SDLK_INSERT:
+        return VK_INSERT;
+    case SDLK_DELETE:
+        return VK_DELETE;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+        return VK_SHIFT;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+        return VK_CONTROL;
+    case SDLK_LALT:
+    case SDLK_RALT:
+        return VK_MENU;
+    default:
+        return 0;
+    }
+}
+
+LPARAM MakePointParam(int x, int y)
+{
+    return static_cast<LPARAM>((static_cast<uint32_t>(static_cast<uint16_t>(y)) << 16) | static_cast<uint16_t>(x));
+}
+
+void SendMouse(UINT uMsg, int nWheel)
+{
+    SFramework& s = State();
+    int wx = 0, wy = 0, lx = 0, ly = 0;
+    Uint32 buttons = SDL_GetMouseState(&wx, &wy);
+    ToLogical(wx, wy, lx, ly);
+    SendMsg(uMsg, 0, MakePointParam(lx, ly));
+    if (s.m_pMouse && (uMsg != WM_MOUSEMOVE || s.m_bMouseMoves))
+        s.m_pMouse((buttons & SDL_BUTTON_LMASK) != 0, (buttons & SDL_BUTTON_RMASK) != 0,
+                   (buttons & SDL_BUTTON_MMASK) != 0, (buttons & SDL_BUTTON_X1MASK) != 0,
+                   (buttons & SDL_BUTTON_X2MASK) != 0, nWheel, lx, ly);
+}
+
+UINT ButtonMessage(Uint8 button, bool bDown, bool bDouble)
+{
+    UINT base = 0;
+    switch (button)
+    {
+    case SDL_BUTTON_LEFT:
+        base = WM_LBUTTONDOWN;
+        break;
+    case SDL_BUTTON_RIGHT:
+        base = WM_RBUTTONDOWN;
+        break;
+    case SDL_BUTTON_MIDDLE:
+        base = WM_MBUTTONDOWN;
+        break;
+    default:
+        base = WM_XBUTTONDOWN;
+        break;
+    }
+    return bDown ? (bDouble ? base + 2 : base) : base + 1;
+}
+
+void CloseWindow()
+{
+    // The window goes out of sight at once; it and the context are destroyed at the clean-up, after
+    // the device callbacks have let go of their resources.
+    SendMsg(WM_CLOSE, 0, 0);
+    SFramework& s = State();
+    if (s.m_pWindow)
+        SDL_HideWindow(s.m_pWindow);
+    SendMsg(WM_DESTROY, 0, 0);
+    PostQuitMessage(0);
+}
+
+void HandleWindowEvent(const SDL_WindowEvent& event)
+{
+    SFramework& s = State();
+    switch (event.event)
+    {
+    case SDL_WINDOWEVENT_CLOSE:
+        CloseWindow();
+        break;
+    case SDL_WINDOWEVENT_MOVED:
+        SendMsg(WM_MOVE, 0, MakePointParam(event.data1, event.data2));
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        // Minimising pauses time and rendering until the window comes back.
+        if (!s.m_bMinimized)
+        {
+            s.m_bMinimized = true;
+            DXUTPause(true, true);
+        }
+        SendMsg(WM_SIZE, SIZE_MINIMIZED, 0);
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+        if (s.m_bMinimized)
+        {
+            s.m_bMinimized = false;
+            DXUTPause(false, false);
+        }
+        SendMsg(WM_SIZE, SIZE_RESTORED, MakePointParam(800, 600));
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        SendMsg(WM_SETFOCUS, 0, 0);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        SendMsg(WM_KILLFOCUS, 0, 0);
+        break;
+    case SDL_WINDOWEVENT_LEAVE:
+        SendMsg(WM_MOUSELEAVE, 0, 0);
+        break;
+    default:
+        break;
+    }
+}
+
+void HandleKey(const SDL_KeyboardEvent& event, bool bDown)
+{
+    SFramework& s = State();
+    UINT vk = VirtualKey(event.keysym.sym);
+    if (vk == 0)
+        return;
+    const bool bAlt = (event.keysym.mod & KMOD_ALT) != 0;
+    SendMsg(bDown ? (bAlt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (bAlt ? WM_SYSKEYUP : WM_KEYUP), vk, 0);
+    if (bDown && s.m_bHandleHotkeys)
+    {
+        // The framework's hotkeys: Pause stops and restarts time, Alt+Enter switches full screen.
+        if (vk == VK_PAUSE)
+        {
+            DXUTPause(!DXUTIsTimePaused(), false);
+            return;
+        }
+        if (vk == VK_RETURN && bAlt)
+        {
+            DXUTPause(true, true);
+            DXUTToggleFullScreen();
+            DXUTPause(false, false);
+            return;
+        }
+    }
+    // Keys that type a control character also send it, as the message translation does.
+    if (bDown && !bAlt && (vk == VK_BACK || vk == VK_RETURN || vk == VK_ESCAPE))
+        SendMsg(WM_CHAR, vk, 0);
+    if (s.m_pKeyboard)
+        s.m_pKeyboard(vk, bDown, bAlt);
+}
+
+void HandleText(const char* pszText)
+{
+    // Characters beyond 16 bits have no place in the game's texts.
+    for (wchar_t ch : Utf8ToWide(pszText))
+        if (static_cast<uint32_t>(ch) <= 0xFFFF)
+            SendMsg(WM_CHAR, static_cast<WPARAM>(ch), 0);
+}
+
+void PumpMessages()
+{
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+    {
+        switch (event.type)
+        {
+        case SDL_QUIT:
+            CloseWindow();
+            break;
+        case SDL_WINDOWEVENT:
+            HandleWindowEvent(event.window);
+            break;
+        case SDL_KEYDOWN:
+            HandleKey(event.key, true);
+            break;
+        case SDL_KEYUP:
+            HandleKey(event.key, false);
+            break;
+        case SDL_TEXTINPUT:
+            HandleText(event.text.text);
+            break;
+        case SDL_MOUSEMOTION:
+            SendMouse(WM_MOUSEMOVE, 0);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            SendMouse(ButtonMessage(event.button.button, true, event.button.clicks == 2), 0);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            SendMouse(ButtonMessage(event.button.button, false, false), 0);
+            break;
+        case SDL_MOUSEWHEEL:
+            SendMouse(WM_MOUSEWHEEL, event.wheel.y * 120);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+// One frame: move, render unless rendering is paused, present.
+void Render3DEnvironment()
+{
+    SFramework& s = State();
+    float fElapsed = 0;
+    if (s.m_Flags.m_bConstantFrameTime)
+    {
+        // A fixed step makes runs reproducible; the clock still stands while time is paused.
+        if (!DXUTIsTimePaused())
+        {
+            fElapsed = s.m_Flags.m_fTimePerFrame;
+            s.m_fTime += fElapsed;
+        }
+    }
+    else
+        s.m_Timer.GetTimeValues(&s.m_fTime, &fElapsed);
+
+    if (s.m_pFrameMove)
+        s.m_pFrameMove(s.m_pDevice, s.m_fTime, fElapsed);
+    if (!DXUTIsRenderingPaused())
+    {
+        if (s.m_pFrameRender)
+            s.m_pFrameRender(s.m_pDevice, s.m_fTime, fElapsed);
+        Present();
+    }
+    ++s.m_nFrame;
+    if (s.m_Flags.m_nQuitAfterFrame > 0 && s.m_nFrame >= s.m_Flags.m_nQuitAfterFrame)
+        PostQuitMessage(0);
+}
+
+HRESULT ChangeDisplayMode(bool bWindowed);
+
+// The reset event, after creation and after every change of the display mode.
+HRESULT ResetDeviceObjects()
+{
+    SFramework& s = State();
+    D3DSURFACE_DESC desc = BackBufferDesc();
+    if (s.m_pDeviceReset)
+    {
+        HRESULT hr = s.m_pDeviceReset(s.m_pDevice, &desc);
+        if (FAILED(hr))
+        {
+            ReportError(DXUTERR_RESETTINGDEVICEOBJECTS, "The game could not reset its device objects.");
+            return hr;
+        }
+    }
+    s.m_bDeviceObjectsReset = true;
+    return S_OK;
+}
+
+// The work area of the window's monitor, measured after every windowed device change.
+void MeasureDesktop()
+{
+    SFramework& s = State();
+    int nDisplay = s.m_pWindow ? SDL_GetWindowDisplayIndex(s.m_pWindow) : 0;
+    SDL_Rect rect;
+    if (SDL_GetDisplayUsableBounds(nDisplay < 0 ? 0 : nDisplay, &rect) == 0)
+    {
+        g_iDesktopWidth = rect.w;
+        g_iDesktopHeight = rect.h;
+    }
+}
+
+} // namespace
+
+int g_iDesktopWidth = 0;
+int g_iDesktopHeight = 0;
+BYTE g_bPauseAllowed = 0;
+
+// ---------------------------------------------------------------------------------------------
+// Set-up
+
+void DXUTSetCallbackDeviceCreated(LPDXUTCALLBACKDEVICECREATED pCallback) { State().m_pDeviceCreated = pCallback; }
+void DXUTSetCallbackDeviceReset(LPDXUTCALLBACKDEVICERESET pCallback) { State().m_pDeviceReset = pCallback; }
+void DXUTSetCallbackDeviceLost(LPDXUTCALLBACKDEVICELOST pCallback) { State().m_pDeviceLost = pCallback; }
+void DXUTSetCallbackDeviceDestroyed(LPDXUTCALLBACKDEVICEDESTROYED pCallback) { State().m_pDeviceDestroyed = pCallback; }
+void DXUTSetCallbackMsgProc(LPDXUTCALLBACKMSGPROC pCallback) { State().m_pMsgProc = pCallback; }
+void DXUTSetCallbackKeyboard(LPDXUTCALLBACKKEYBOARD pCallback) { State().m_pKeyboard = pCallback; }
+void DXUTSetCallbackFrameRender(LPDXUTCALLBACKFRAMERENDER pCallback) { State().m_pFrameRender = pCallback; }
+void DXUTSetCallbackFrameMove(LPDXUTCALLBACKFRAMEMOVE pCallback) { State().m_pFrameMove = pCallback; }
+void DXUTSetCallbackMouse(LPDXUTCALLBACKMOUSE pCallback, bool bIncludeMouseMove)
+{
+    State().m_pMouse = pCallback;
+    State().m_bMouseMoves = bIncludeMouseMove;
+}
+
+void DXUTSetCursorSettings(bool bShowCursorWhenFullScreen, bool bClipCursorWhenFullScreen)
+{
+    State().m_bShowCursorWhenFullScreen = bShowCursorWhenFullScreen;
+    State().m_bClipCursorWhenFullScreen = bClipCursorWhenFullScreen;
+}
+
+HRESULT DXUTInit(bool bParseCommandLine, bool bHandleDefaultHotkeys, bool bShowMsgBoxOnError)
+{
+    SFramework& s = State();
+    s.m_bHandleHotkeys = bHandleDefaultHotkeys;
+    s.m_bShowMsgBoxOnError = bShowMsgBoxOnError;
+    if (bParseCommandLine)
+    {
+        const std::vector<std::string>& args = GetCommandLineArgs();
+        if (args.size() > 1)
+            ParseFrameworkCommandLine(std::vector<std::string>(args.begin() + 1, args.end()), s.m_Flags);
+    }
+    return S_OK;
+}
+
+void DXUTSetShortcutKeySettings(bool bAllowWhenFullscreen, bool bAllowWhenWindowed)
+{
+    State().m_bAllowShortcutKeysFullScreen = bAllowWhenFullscreen;
+    State().m_bAllowShortcutKeysWindowed = bAllowWhenWindowed;
+}
+
+HRESULT DXUTCreateWindow(const wchar_t* strWindowTitle, HINSTANCE, HICON, HMENU, int x, int y)
+{
+    SFramework& s = State();
+    if (s.m_pWindow)
+        return S_OK;
+    if (!StartSdl())
+    {
+        ReportError(DXUTERR_NODIRECT3D, SDL_GetError());
+        return E_FAIL;
+    }
+    if (s.m_Flags.m_nStartX >= 0)
+        x = s.m_Flags.m_nStartX;
+    if (s.m_Flags.m_nStartY >= 0)
+        y = s.m_Flags.m_nStartY;
+    int nWidth = s.m_Flags.m_nWidth > 0 ? s.m_Flags.m_nWidth : 800;
+    int nHeight = s.m_Flags.m_nHeight > 0 ? s.m_Flags.m_nHeight : 600;
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    s.m_pWindow = SDL_CreateWindow(
+        WideToUtf8(strWindowTitle ? strWindowTitle : L"").c_str(), x == CW_USEDEFAULT ? SDL_WINDOWPOS_CENTERED : x,
+        y == CW_USEDEFAULT ? SDL_WINDOWPOS_CENTERED : y, nWidth, nHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!s.m_pWindow)
+    {
+        ReportError(DXUTERR_NODIRECT3D, SDL_GetError());
+        return E_FAIL;
+    }
+    s.m_Window.m_pWindow = s.m_pWindow;
+    SendMsg(WM_CREATE, 0, 0);
+    // From now on another instance can find this window.
+    ListenForWindowRequests(L"QuillmereWindowClass", s.m_pWindow);
+    return S_OK;
+}
+
+HRESULT DXUTCreateDevice(UINT AdapterOrdinal, bool bWindowed, int nSuggestedWidth, int nSuggestedHeight,
+                         LPDXUTCALLBACKISDEVICEACCEPTABLE pCallbackIsDeviceAcceptable,
+                         LPDXUTCALLBACKMODIFYDEVICESETTINGS pCallbackModifyDeviceSettings)
+{
+    SFramework& s = State();
+    if (s.m_pDevice)
+        return S_OK;
+    if (!s.m_pWindow && FAILED(DXUTCreateWindow(L"")))
+        return E_FAIL;
+
+    if (s.m_Flags.m_bForceFullScreen)
+        bWindowed = false;
+    if (s.m_Flags.m_bForceWindowed)
+        bWindowed = true;
+
+    s.m_pContext = SDL_GL_CreateContext(s.m_pWindow);
+    if (!s.m_pContext)
+    {
+        ReportError(DXUTERR_NODIRECT3D, SDL_GetError());
+        return E_FAIL;
+    }
+    SDL_GL_MakeCurrent(s.m_pWindow, s.m_pContext);
+    SDL_GL_SetSwapInterval(1);
+    PinLoadedLibraries();
+    if (!CreateTarget())
+    {
+        ReportError(DXUTERR_NOCOMPATIBLEDEVICES, "The graphics driver cannot draw into an offscreen target.");
+        return E_FAIL;
+    }
+    s.m_pDevice = new IDirect3DDevice9();
+    s.m_pDevice->SetRenderTarget(s.m_uFramebuffer, 800, 600);
+
+    D3DCAPS9 caps;
+    s.m_pDevice->GetDeviceCaps(&caps);
+    DXUTDeviceSettings settings = {};
+    settings.AdapterOrdinal = s.m_Flags.m_nAdapter >= 0 ? static_cast<UINT>(s.m_Flags.m_nAdapter) : AdapterOrdinal;
+    settings.DeviceType = s.m_Flags.m_bForceREF ? D3DDEVTYPE_REF : D3DDEVTYPE_HAL;
+    settings.AdapterFormat = D3DFMT_X8R8G8B8;
+    settings.BehaviorFlags = D3DCREATE_HARDWARE_VERTEXPROCESSING;
+    settings.pp.BackBufferWidth = static_cast<UINT>(nSuggestedWidth > 0 ? nSuggestedWidth : 800);
+    settings.pp.BackBufferHeight = static_cast<UINT>(nSuggestedHeight > 0 ? nSuggestedHeight : 600);
+    settings.pp.BackBufferFormat = D3DFMT_X8R8G8B8;
+    settings.pp.Windowed = bWindowed ? TRUE : FALSE;
+    settings.pp.EnableAutoDepthStencil = TRUE;
+    settings.pp.AutoDepthStencilFormat = D3DFMT_D24S8;
+    // On OpenGL there is one way to draw: the answers are heard, and the device stays as it is.
+    if (pCallbackIsDeviceAcceptable &&
+        !pCallbackIsDeviceAcceptable(&caps, settings.AdapterFormat, settings.pp.BackBufferFormat, bWindowed))
+    {
+        ReportError(DXUTERR_NOCOMPATIBLEDEVICES, "No graphics device fit for the game was found.");
+        return E_FAIL;
+    }
+    if (pCallbackModifyDeviceSettings)
+        pCallbackModifyDeviceSettings(&settings, &caps);
+
+    s.m_bWindowed = true;
+    if (!bWindowed && SDL_SetWindowFullscreen(s.m_pWindow, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0)
+        s.m_bWindowed = false;
+    if (s.m_bWindowed)
+        MeasureDesktop();
+
+    D3DSURFACE_DESC desc = BackBufferDesc();
+    if (s.m_pDeviceCreated)
+    {
+        HRESULT hr = s.m_pDeviceCreated(s.m_pDevice, &desc);
+        if (FAILED(hr))
+        {
+            ReportError(DXUTERR_CREATINGDEVICEOBJECTS, "The game could not create its device objects.");
+            return hr;
+        }
+    }
+    s.m_bDeviceObjectsCreated = true;
+    HRESULT hr = ResetDeviceObjects();
+    if (FAILED(hr))
+        return hr;
+
+    SDL_ShowWindow(s.m_pWindow);
+    s.m_Timer.Reset();
+    return S_OK;
+}
+
+HRESULT DXUTMainLoop(HACCEL)
+{
+    SFramework& s = State();
+    if (!s.m_pDevice)
+        return E_FAIL;
+    while (!s.m_bQuit)
+    {
+        PumpMessages();
+        PollWindowRequests();
+        if (s.m_bQuit)
+            break;
+        if (DXUTIsRenderingPaused())
+            Sleep(500);
+        Render3DEnvironment();
+    }
+    return S_OK;
+}
+
+int DXUTGetExitCode() { return State().m_nExitCode; }
+
+void PostQuitMessage(int) { State().m_bQuit = true; }
+
+HCURSOR LoadCursorW(HINSTANCE, const wchar_t* pszCursorName)
+{
+    return pszCursorName == IDC_ARROW ? reinterpret_cast<HCURSOR>(const_cast<wchar_t*>(IDC_ARROW)) : nullptr;
+}
+
+HCURSOR SetCursor(HCURSOR hCursor)
+{
+    static HCURSOR s_hCurrent = nullptr;
+    HCURSOR hPrevious = s_hCurrent;
+    s_hCurrent = hCursor;
+    if (State().m_bSdlStarted)
+        SDL_ShowCursor(hCursor ? SDL_ENABLE : SDL_DISABLE);
+    return hPrevious;
+}
+
+void DXUTShutdown(int nExitCode)
+{
+    SFramework& s = State();
+    if (nExitCode != 0)
+        s.m_nExitCode = nExitCode;
+    s.m_bQuit = true;
+    if (s.m_bDeviceObjectsReset && s.m_pDeviceLost)
+        s.m_pDeviceLost();
+    s.m_bDeviceObjectsReset = false;
+    if (s.m_bDeviceObjectsCreated && s.m_pDeviceDestroyed)
+        s.m_pDeviceDestroyed();
+    s.m_bDeviceObjectsCreated = false;
+    delete s.m_pDevice;
+    s.m_pDevice = nullptr;
+    if (s.m_pContext)
+    {
+        glDeleteFramebuffers(1, &s.m_uFramebuffer);
+        glDeleteRenderbuffers(1, &s.m_uColorBuffer);
+        glDeleteRenderbuffers(1, &s.m_uDepthBuffer);
+        s.m_uFramebuffer = s.m_uColorBuffer = s.m_uDepthBuffer = 0;
+        SDL_GL_DeleteContext(s.m_pContext);
+        s.m_pContext = nullptr;
+    }
+    StopWindowRequests();
+    if (s.m_pWindow)
+    {
+        SDL_DestroyWindow(s.m_pWindow);
+        s.m_pWindow = nullptr;
+        s.m_Window.m_pWindow = nullptr;
+    }
+    if (s.m_bSdlStarted)
+    {
+        SDL_Quit();
+        s.m_bSdlStarted = false;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Queries and pausing
+
+HWND DXUTGetHWND() { return State().m_pWindow ? &State().m_Window : nullptr; }
+IDirect3DDevice9* DXUTGetD3DDevice() { return State().m_pDevice; }
+IDirect3D9* DXUTGetD3DObject() { return &State().m_D3D; }
+bool DXUTIsWindowed() { return State().m_bWindowed; }
+bool DXUTIsTimePaused() { return State().m_nPauseTimeCount > 0; }
+bool DXUTIsRenderingPaused() { return State().m_nPauseRenderingCount > 0; }
+double DXUTGetTime() { return State().m_fTime; }
+const SFrameworkFlags& DXUTGetFlags() { return State().m_Flags; }
+
+void DXUTPause(bool bPauseTime, bool bPauseRendering)
+{
+    SFramework& s = State();
+    s.m_nPauseTimeCount = std::max(0, s.m_nPauseTimeCount + (bPauseTime ? 1 : -1));
+    s.m_nPauseRenderingCount = std::max(0, s.m_nPauseRenderingCount + (bPauseRendering ? 1 : -1));
+    if (s.m_nPauseTimeCount > 0)
+        s.m_Timer.Stop();
+    else
+        s.m_Timer.Start();
+}
+
+HRESULT DXUTToggleFullScreen()
+{
+    SFramework& s = State();
+    if (!s.m_pWindow || !s.m_pDevice)
+        return E_FAIL;
+    // Time and rendering stand while the device changes.
+    DXUTPause(true, true);
+    HRESULT hr = ChangeDisplayMode(!s.m_bWindowed);
+    DXUTPause(false, false);
+    return hr;
+}
+
+namespace
+{
+
+HRESULT ChangeDisplayMode(bool bWindowed)
+{
+    SFramework& s = State();
+    if (s.m_bDeviceObjectsReset && s.m_pDeviceLost)
+        s.m_pDeviceLost();
+    s.m_bDeviceObjectsReset = false;
+    if (SDL_SetWindowFullscreen(s.m_pWindow, bWindowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) == 0)
+        s.m_bWindowed = bWindowed;
+    if (s.m_bWindowed)
+        MeasureDesktop();
+    return ResetDeviceObjects();
+}
+
+} // namespace

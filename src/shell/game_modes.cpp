@@ -1,0 +1,5 @@
+#include "shell/game_modes.h"
+
+GameMode g_GameMode = GameModeLogos;
+
+void SetGameMode(GameMode mode, int, int) { g_GameMode = mode; }

@@ -1,0 +1,209 @@
+#include "shell/startup.h"
+
+#include "media/error_log.h"
+#include "media/paths.h"
+#include "media/sound_manager.h"
+#include "media/string_table.h"
+#include "platform/folders.h"
+#include "platform/framework.h"
+#include "platform/instance.h"
+#include "platform/system.h"
+#include "shell/device_callbacks.h"
+#include "shell/dx_version.h"
+#include "shell/frame.h"
+#include "shell/game_modes.h"
+#include "shell/input.h"
+#include "shell/logo.h"
+#include "shell/player_files.h"
+
+#include <cwctype>
+
+namespace
+{
+
+// Where the DirectX message sends a player whose system is too old.
+const wchar_t* const g_szDirectXDownloadLine = L"Updates are available from your system's software centre.\n";
+
+BOOL LookupSpecialFolder(wchar_t* pszPath, int csidl) { return SHGetSpecialFolderPathW(nullptr, pszPath, csidl, TRUE); }
+
+// Step 6 of start-up: false when the player declines to go on with an old DirectX.
+bool CheckDirectXVersion()
+{
+    DWORD dwMajor = 0, dwMinor = 0;
+    wchar_t cLetter = L' ';
+    QueryDXVersion(&dwMajor, &dwMinor, &cLetter);
+    if (dwMajor > 9 || (dwMajor == 9 && (dwMinor > 0 || cLetter >= L'c')))
+        return true;
+    wchar_t szText[1024];
+    StringCchPrintfW(szText, 1024,
+                     L"You need to update your DirectX version to DirectX 9.0c\nYour current DirectX version is "
+                     L"%d.%d%c\n%s\n The application may not work properly if run.  Do you wish to continue anyway?",
+                     static_cast<int>(dwMajor), static_cast<int>(dwMinor), cLetter, g_szDirectXDownloadLine);
+    return MessageBoxW(nullptr, szText, L"Minimum Requirements", MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+} // namespace
+
+void ChooseUserDataFolder(wchar_t* pszFolder, const wchar_t* pszExeFolder, DWORD dwMajorVersion, FolderLookup pLookup)
+{
+    wchar_t szFound[MAX_PATH] = L"";
+    if (dwMajorVersion >= 6)
+    {
+        if (!pLookup(szFound, CSIDL_COMMON_DOCUMENTS) && !pLookup(szFound, CSIDL_LOCAL_APPDATA))
+        {
+            LogError("Failed on SHGetSpecialFolderPath CSIDL_LOCAL_APPDATA. Using C:\n");
+            StringCchCopyW(szFound, MAX_PATH, L"C:");
+        }
+    }
+    else if (!pLookup(szFound, dwMajorVersion == 5 ? CSIDL_LOCAL_APPDATA : CSIDL_COMMON_APPDATA))
+        StringCchCopyW(szFound, MAX_PATH, L"\\");
+
+    // The executable folder is copied as text, never used as a format.
+    if (szFound[0] == L'\\')
+        StringCchPrintfW(pszFolder, MAX_PATH, L"%sUserData\\", pszExeFolder);
+    else
+        StringCchPrintfW(pszFolder, MAX_PATH, L"%s\\Quillmere\\", szFound);
+}
+
+bool CheckSingleInstance(const wchar_t* pszName)
+{
+    CreateMutexW(nullptr, TRUE, pszName);
+    if (GetLastError() == ERROR_SUCCESS)
+        return true;
+    HWND hWnd = FindWindowW(pszName, nullptr);
+    if (!hWnd)
+        return true; // the first instance has no window yet: this one starts normally
+    ShowWindow(hWnd, SW_SHOWNORMAL);
+    SetFocus(hWnd);
+    SetForegroundWindow(hWnd);
+    SetActiveWindow(hWnd);
+    return false;
+}
+
+void InitGlobals()
+{
+    DXUTSetCursorSettings(true, true);
+
+    wchar_t szPath[MAX_PATH];
+    StringCchPrintfW(szPath, MAX_PATH, L"%sResources\\strings.qls", g_szExeFolder);
+    FILE* pFile = _wfopen(szPath, L"rb");
+    if (!pFile)
+    {
+        LogError("CRITICAL ERROR !!! Could not load strings\n");
+        return;
+    }
+    g_pStringTable = new CStringTable();
+    g_pStringTable->Load(pFile);
+    std::fclose(pFile);
+}
+
+void InitSound()
+{
+    g_bSoundReady = 0;
+    g_pSoundManager = new CSoundManager();
+    if (!g_pSoundManager->Init(DXUTGetHWND(), 2, 44100, 16))
+    {
+        LogError("Failed INITSOUND->g_pSoundManager->Init()\nSOUNDS WILL BE DISABLED!!!\n");
+        return;
+    }
+    for (int k = 0; k < SOUND_COUNT; ++k)
+        if (g_pSoundManager->AddSound(k) != 0)
+            return;
+    g_bSoundReady = 1;
+}
+
+void ApplyVolumes(float fEffectsVolume, float fMusicVolume)
+{
+    if (!g_bSoundReady || !g_pSoundManager)
+        return;
+    for (int id = 0; id < SOUND_COUNT; ++id)
+        g_pSoundManager->SetVolume(id, id == 6 || id == 8 || id == 9 ? fMusicVolume : fEffectsVolume);
+}
+
+void ShutdownGame()
+{
+    delete g_pSoundManager;
+    g_pSoundManager = nullptr;
+    g_bSoundReady = 0;
+    delete g_pStringTable;
+    g_pStringTable = nullptr;
+    for (int i = 0; i < g_Profiles.GetSize(); ++i)
+        delete g_Profiles[i];
+    g_Profiles.RemoveAll();
+}
+
+int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, char*, int)
+{
+    if (!CLogo::FileExists("play.url"))
+    {
+        MessageBoxW(nullptr, L"Some files are corrupt. The game may not run. Please reinstall the game", L"Quillmere",
+                    MB_OK | MB_ICONERROR);
+        // A missing installation must not end as a success.
+        return 1;
+    }
+
+    crt::srand(GetTickCount());
+    g_bPauseAllowed = 0;
+    g_bCustomCursor = 0;
+    g_bMouseOutside = 0;
+    g_bSoundReady = 0;
+
+    if (!CheckSingleInstance(L"QuillmereWindowClass"))
+        return 0;
+
+    GetModuleDirectory(g_szExeFolder, MAX_PATH);
+
+    OSVERSIONINFOW version = {};
+    version.dwOSVersionInfoSize = sizeof(version);
+    GetVersionExW(&version);
+    ChooseUserDataFolder(g_szUserDataFolder, g_szExeFolder, version.dwMajorVersion, LookupSpecialFolder);
+    CreateDirectoryW(g_szUserDataFolder, nullptr);
+    StringCchPrintfW(g_szTempFile, MAX_PATH, L"%sdata.tmp", g_szUserDataFolder);
+
+    if (!CheckDirectXVersion())
+        return -1;
+
+    g_wCaps = 0;
+    DXUTSetCallbackDeviceCreated(OnCreateDevice);
+    DXUTSetCallbackDeviceReset(OnResetDevice);
+    DXUTSetCallbackDeviceLost(OnLostDevice);
+    DXUTSetCallbackDeviceDestroyed(OnDestroyDevice);
+    DXUTSetCallbackMsgProc(MsgProc);
+    DXUTSetCallbackKeyboard(KeyboardProc);
+    DXUTSetCallbackFrameRender(OnFrameRender);
+    DXUTSetCallbackFrameMove(OnFrameMove);
+    DXUTSetCallbackMouse(MouseProc, true);
+
+    DXUTSetCursorSettings(true, true);
+    InitGlobals();
+    DXUTInit(true, true, true);
+    DXUTSetShortcutKeySettings(true, true);
+
+    DXUTCreateWindow(L"Quillmere", hInstance);
+    DXUTCreateDevice(D3DADAPTER_DEFAULT, true, 800, 600, IsDeviceAcceptable, ModifyDeviceSettings);
+    SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+
+    LoadUsers();
+    LoadProgress();
+    LoadSettings();
+
+    if (!g_bFullScreen && g_iDesktopWidth <= 800 && g_iDesktopHeight <= 600)
+    {
+        g_bCustomCursorOption = 1;
+        LogError("Minimum Desktop Resolution found (800x600) ! Forcing custom mouse cursor !\n");
+    }
+    else if (g_bFullScreen)
+        DXUTToggleFullScreen();
+
+    InitSound();
+    ApplyVolumes(g_fEffectsVolume, g_fMusicVolume);
+
+    SetGameMode(GameModeLogos, 0, 0);
+    DXUTMainLoop();
+
+    ShutdownGame();
+    g_Logo.Release();
+    CLogo::OpenIfExists("play.url");
+    CLogo::OpenIfExists("fscommand\\zembo.exe");
+    return DXUTGetExitCode();
+}

@@ -1,0 +1,17 @@
+// Start-up and shutdown of the game, the reset of the shell's globals, the sound start and the
+// single-instance check.
+#pragma once
+
+#include "platform/types.h"
+
+bool CheckSingleInstance(const wchar_t* pszName);
+void InitGlobals();
+void InitSound();
+void ApplyVolumes(float fEffectsVolume, float fMusicVolume);
+void ShutdownGame();
+
+// The user-data folder rule: by the Windows major version, the special folder lookups in their order
+// of preference, and the fallback beside the executable. The result (at most MAX_PATH characters) ends
+// with a separator.
+typedef BOOL (*FolderLookup)(wchar_t* pszPath, int csidl);
+void ChooseUserDataFolder(wchar_t* pszFolder, const wchar_t* pszExeFolder, DWORD dwMajorVersion, FolderLookup pLookup);

@@ -1,0 +1,148 @@
+// The framework run for real under the offscreen driver, with callbacks that record what they see.
+#include "platform/framework.h"
+#include "platform/system.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+std::vector<std::string> g_Events;
+std::vector<double> g_Times;
+std::vector<float> g_Elapsed;
+int g_nFrameMoves = 0;
+
+HRESULT CALLBACK Created(IDirect3DDevice9* pDevice, const D3DSURFACE_DESC* pDesc)
+{
+    g_Events.push_back(pDevice && pDesc->Width == 800 && pDesc->Height == 600 ? "created" : "created-bad");
+    return S_OK;
+}
+HRESULT CALLBACK Reset(IDirect3DDevice9*, const D3DSURFACE_DESC*)
+{
+    g_Events.push_back("reset");
+    return S_OK;
+}
+void CALLBACK Lost() { g_Events.push_back("lost"); }
+void CALLBACK Destroyed() { g_Events.push_back("destroyed"); }
+void CALLBACK Move(IDirect3DDevice9*, double fTime, float fElapsed)
+{
+    g_Events.push_back("move");
+    g_Times.push_back(fTime);
+    g_Elapsed.push_back(fElapsed);
+    ++g_nFrameMoves;
+}
+void CALLBACK Render(IDirect3DDevice9* pDevice, double, float)
+{
+    g_Events.push_back("render");
+    pDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF336699, 1.0f, 0);
+}
+LRESULT CALLBACK Msg(HWND, UINT uMsg, WPARAM, LPARAM, bool*)
+{
+    if (uMsg == WM_CREATE)
+        g_Events.push_back("wm_create");
+    return 0;
+}
+bool CALLBACK Acceptable(D3DCAPS9* pCaps, D3DFORMAT, D3DFORMAT, bool bWindowed)
+{
+    g_Events.push_back(pCaps->MaxTextureWidth >= 1024 && bWindowed ? "acceptable" : "acceptable-bad");
+    return true;
+}
+bool CALLBACK Modify(DXUTDeviceSettings* pSettings, const D3DCAPS9*)
+{
+    g_Events.push_back(pSettings->pp.BackBufferWidth == 800 ? "modify" : "modify-bad");
+    return true;
+}
+
+void RunFramework(std::vector<const char*> args)
+{
+    args.insert(args.begin(), "framework_test");
+    SetCommandLineArgs(static_cast<int>(args.size()), const_cast<char**>(args.data()));
+    DXUTSetCallbackDeviceCreated(Created);
+    DXUTSetCallbackDeviceReset(Reset);
+    DXUTSetCallbackDeviceLost(Lost);
+    DXUTSetCallbackDeviceDestroyed(Destroyed);
+    DXUTSetCallbackMsgProc(Msg);
+    DXUTSetCallbackFrameRender(Render);
+    DXUTSetCallbackFrameMove(Move);
+    DXUTInit(true, true, true);
+    ASSERT_EQ(DXUTCreateWindow(L"Quillmere"), S_OK);
+    ASSERT_EQ(DXUTCreateDevice(D3DADAPTER_DEFAULT, true, 800, 600, Acceptable, Modify), S_OK);
+    DXUTMainLoop();
+    DXUTShutdown();
+}
+
+TEST(Framework, RunsTheCallbacksInOrderForExactlyTheAskedFrames)
+{
+    RunFramework({"-constantframetime:0.02", "-quitafterframe:3"});
+    const std::vector<std::string> expected = {"wm_create", "acceptable", "modify",   "created", "reset",
+                                               "move",      "render",     "move",     "render",  "move",
+                                               "render",    "lost",       "destroyed"};
+    EXPECT_EQ(g_Events, expected);
+    ASSERT_EQ(g_Times.size(), 3u);
+    EXPECT_NEAR(g_Times[0], 0.02, 1e-6);
+    EXPECT_NEAR(g_Times[2], 0.06, 1e-6);
+    for (float dt : g_Elapsed)
+        EXPECT_FLOAT_EQ(dt, 0.02f);
+    EXPECT_EQ(DXUTGetExitCode(), 0);
+    EXPECT_EQ(DXUTGetD3DDevice(), nullptr) << "the clean-up lets the device go";
+}
+
+TEST(Framework, PausedTimeStandsStillWhileFramesGoOn)
+{
+    DXUTSetCallbackFrameMove(
+        [](IDirect3DDevice9*, double fTime, float fElapsed)
+        {
+            ++g_nFrameMoves;
+            g_Times.push_back(fTime);
+            g_Elapsed.push_back(fElapsed);
+            if (g_nFrameMoves == 2)
+                DXUTPause(true, false);
+        });
+    SetCommandLineArgs(
+        3, const_cast<char**>(std::vector<const char*>{"t", "-constantframetime:0.5", "-quitafterframe:4"}.data()));
+    DXUTInit(true, true, true);
+    ASSERT_EQ(DXUTCreateWindow(L"Quillmere"), S_OK);
+    ASSERT_EQ(DXUTCreateDevice(D3DADAPTER_DEFAULT, true, 800, 600, nullptr, nullptr), S_OK);
+    DXUTMainLoop();
+    DXUTShutdown();
+    ASSERT_EQ(g_Times.size(), 4u);
+    EXPECT_DOUBLE_EQ(g_Times[1], 1.0);
+    EXPECT_DOUBLE_EQ(g_Times[2], 1.0) << "time stands while it is paused";
+    EXPECT_DOUBLE_EQ(g_Times[3], 1.0);
+    EXPECT_FLOAT_EQ(g_Elapsed[3], 0.0f);
+}
+
+TEST(Framework, FullScreenToggleIsALostAndResetPairAndLeavesNoPause)
+{
+    static bool s_bWindowedAfter = true;
+    static bool s_bPausedAfter = true;
+    DXUTSetCallbackFrameMove(
+        [](IDirect3DDevice9*, double, float)
+        {
+            g_Events.push_back("move");
+            if (++g_nFrameMoves == 1)
+            {
+                DXUTToggleFullScreen();
+                s_bWindowedAfter = DXUTIsWindowed();
+                s_bPausedAfter = DXUTIsTimePaused() || DXUTIsRenderingPaused();
+            }
+        });
+    DXUTSetCallbackDeviceLost(Lost);
+    DXUTSetCallbackDeviceReset(Reset);
+    SetCommandLineArgs(
+        3, const_cast<char**>(std::vector<const char*>{"t", "-constantframetime", "-quitafterframe:2"}.data()));
+    DXUTInit(true, true, true);
+    ASSERT_EQ(DXUTCreateWindow(L"Quillmere"), S_OK);
+    ASSERT_EQ(DXUTCreateDevice(D3DADAPTER_DEFAULT, true, 800, 600, nullptr, nullptr), S_OK);
+    g_Events.clear();
+    DXUTMainLoop();
+    const std::vector<std::string> expected = {"move", "lost", "reset", "move"};
+    EXPECT_EQ(g_Events, expected);
+    EXPECT_FALSE(s_bWindowedAfter);
+    EXPECT_FALSE(s_bPausedAfter);
+    DXUTShutdown();
+}
+
+} // namespace

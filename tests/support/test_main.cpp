@@ -1,0 +1,23 @@
+// Every test process runs headless and silent, in a home of its own, so parallel runs never share a
+// lock, a socket or a player file.
+#include "support/test_support.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+int main(int argc, char** argv)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    CTempDir home;
+    std::string data = home / "data", run = home / "run";
+    mkdir(run.c_str(), 0700);
+    setenv("HOME", home.Path().c_str(), 1);
+    setenv("XDG_DATA_HOME", data.c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,154 @@
+#include "support/test_support.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <ftw.h>
+#include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+extern char** environ;
+
+CTempDir::CTempDir()
+{
+    const char* pszTemp = std::getenv("TMPDIR");
+    std::string pattern = std::string(pszTemp && *pszTemp ? pszTemp : "/tmp") + "/qmtest-XXXXXX";
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back(0);
+    if (mkdtemp(buf.data()))
+        m_Path = buf.data();
+}
+
+CTempDir::~CTempDir()
+{
+    if (!m_Path.empty())
+        RemoveTree(m_Path);
+}
+
+void RemoveTree(const std::string& path)
+{
+    nftw(
+        path.c_str(), [](const char* p, const struct stat*, int, struct FTW*) { return remove(p); }, 16,
+        FTW_DEPTH | FTW_PHYS);
+}
+
+bool WriteTextFile(const std::string& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    return static_cast<bool>(out);
+}
+
+bool ReadTextFile(const std::string& path, std::string& text)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    text = ss.str();
+    return true;
+}
+
+bool FileExistsOnDisk(const std::string& path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+}
+
+int StartProcess(const std::vector<std::string>& args, const std::string& workingDir, const EnvOverrides& env,
+                 const std::string& stdoutPath, const std::string& stderrPath)
+{
+    if (args.empty())
+        return -1;
+    pid_t pid = fork();
+    if (pid != 0)
+        return pid;
+    if (!workingDir.empty() && chdir(workingDir.c_str()) != 0)
+        _exit(127);
+    for (const auto& kv : env)
+    {
+        if (kv.second.empty())
+            unsetenv(kv.first.c_str());
+        else
+            setenv(kv.first.c_str(), kv.second.c_str(), 1);
+    }
+    auto redirect = [](const std::string& path, int fd)
+    {
+        if (path.empty())
+            return;
+        int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (file >= 0)
+        {
+            dup2(file, fd);
+            close(file);
+        }
+    };
+    redirect(stdoutPath, 1);
+    redirect(stderrPath, 2);
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+}
+
+int WaitProcess(int pid, double timeoutSeconds)
+{
+    struct timespec start, now;
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    for (;;)
+    {
+        int status = 0;
+        pid_t r = waitpid(pid, &status, WNOHANG);
+        if (r == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        if (r < 0)
+            return -1;
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        if ((now.tv_sec - start.tv_sec) + (now.tv_nsec - start.tv_nsec) / 1e9 > timeoutSeconds)
+        {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return -1;
+        }
+        usleep(2000);
+    }
+}
+
+SProcessResult RunProcess(const std::vector<std::string>& args, const std::string& workingDir, const EnvOverrides& env,
+                          double timeoutSeconds)
+{
+    CTempDir out;
+    SProcessResult result;
+    int pid = StartProcess(args, workingDir, env, out / "stdout", out / "stderr");
+    result.m_nExitCode = pid < 0 ? -1 : WaitProcess(pid, timeoutSeconds);
+    ReadTextFile(out / "stdout", result.m_Stdout);
+    ReadTextFile(out / "stderr", result.m_Stderr);
+    return result;
+}
+
+SGameHome::SGameHome(bool bWithLinkFile)
+{
+    m_WorkDir = m_Root / "work";
+    m_DataHome = m_Root / "data";
+    m_RuntimeDir = m_Root / "run";
+    mkdir(m_WorkDir.c_str(), 0700);
+    mkdir(m_RuntimeDir.c_str(), 0700);
+    if (bWithLinkFile)
+        WriteTextFile(m_WorkDir + "/play.url", "[InternetShortcut]\r\nURL=https://example.org/\r\n");
+}
+
+EnvOverrides SGameHome::Env() const
+{
+    return {{"HOME", m_Root.Path()},          {"XDG_DATA_HOME", m_DataHome}, {"XDG_RUNTIME_DIR", m_RuntimeDir},
+            {"SDL_VIDEODRIVER", "offscreen"}, {"ALSOFT_DRIVERS", "null"},    {"DISPLAY", ""},
+            {"WAYLAND_DISPLAY", ""}};
+}

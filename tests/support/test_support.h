@@ -1,0 +1,58 @@
+// Helpers shared by the tests: private folders, files, and the game run as a child process.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+// A fresh folder, removed with everything in it when the object goes.
+class CTempDir
+{
+public:
+    CTempDir();
+    ~CTempDir();
+    CTempDir(const CTempDir&) = delete;
+    CTempDir& operator=(const CTempDir&) = delete;
+    const std::string& Path() const { return m_Path; }
+    std::string operator/(const std::string& name) const { return m_Path + "/" + name; }
+
+private:
+    std::string m_Path;
+};
+
+bool WriteTextFile(const std::string& path, const std::string& text);
+bool ReadTextFile(const std::string& path, std::string& text);
+bool FileExistsOnDisk(const std::string& path);
+void RemoveTree(const std::string& path);
+
+struct SProcessResult
+{
+    int m_nExitCode = -1; // -1 when the process did not end by itself in time
+    std::string m_Stdout;
+    std::string m_Stderr;
+};
+
+// A child's environment: the test's own, with these variables set (an empty value unsets).
+typedef std::map<std::string, std::string> EnvOverrides;
+
+// Starts a program and returns its process id, or -1.
+int StartProcess(const std::vector<std::string>& args, const std::string& workingDir, const EnvOverrides& env,
+                 const std::string& stdoutPath = "", const std::string& stderrPath = "");
+// Waits for a started process; -1 when it had to be killed after the timeout.
+int WaitProcess(int pid, double timeoutSeconds);
+// Runs a program to its end and keeps what it printed.
+SProcessResult RunProcess(const std::vector<std::string>& args, const std::string& workingDir, const EnvOverrides& env,
+                          double timeoutSeconds = 60);
+
+// A private home for one start of the game: HOME, XDG_DATA_HOME and XDG_RUNTIME_DIR inside it, and a
+// working folder holding play.url.
+struct SGameHome
+{
+    CTempDir m_Root;
+    std::string m_WorkDir;
+    std::string m_DataHome;
+    std::string m_RuntimeDir;
+    SGameHome(bool bWithLinkFile = true);
+    EnvOverrides Env() const;
+    std::string UserDataFolder() const { return m_DataHome + "/Quillmere/"; }
+};
