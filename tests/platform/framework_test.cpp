@@ -2,6 +2,8 @@
 #include "platform/framework.h"
 #include "platform/system.h"
 
+#include <SDL.h>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -142,6 +144,59 @@ TEST(Framework, FullScreenToggleIsALostAndResetPairAndLeavesNoPause)
     EXPECT_EQ(g_Events, expected);
     EXPECT_FALSE(s_bWindowedAfter);
     EXPECT_FALSE(s_bPausedAfter);
+    DXUTShutdown();
+}
+
+// Input arrives as the framework's messages and callbacks: a close request ends the loop with exit
+// code 0, and keys reach the keyboard callback as virtual keys with the Alt state.
+std::vector<UINT> g_Messages;
+std::vector<std::string> g_Keys;
+
+TEST(Framework, CloseAndKeysArriveAsMessagesAndCallbacks)
+{
+    DXUTSetCallbackMsgProc(
+        [](HWND, UINT uMsg, WPARAM, LPARAM, bool*) -> LRESULT
+        {
+            g_Messages.push_back(uMsg);
+            return 0;
+        });
+    DXUTSetCallbackKeyboard(
+        [](UINT nChar, bool bDown, bool bAlt)
+        { g_Keys.push_back(std::to_string(nChar) + (bDown ? " down" : " up") + (bAlt ? " alt" : "")); });
+    DXUTSetCallbackFrameMove(
+        [](IDirect3DDevice9*, double, float)
+        {
+            if (++g_nFrameMoves != 2)
+                return;
+            SDL_Event key = {};
+            key.type = SDL_KEYDOWN;
+            key.key.keysym.sym = SDLK_F4;
+            key.key.keysym.mod = KMOD_LALT;
+            SDL_PushEvent(&key);
+            key.type = SDL_KEYUP;
+            key.key.keysym.sym = SDLK_KP_ENTER;
+            key.key.keysym.mod = KMOD_NONE;
+            SDL_PushEvent(&key);
+            SDL_Event close = {};
+            close.type = SDL_WINDOWEVENT;
+            close.window.event = SDL_WINDOWEVENT_CLOSE;
+            close.window.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+            SDL_PushEvent(&close);
+        });
+    SetCommandLineArgs(
+        3, const_cast<char**>(std::vector<const char*>{"t", "-constantframetime", "-quitafterframe:50"}.data()));
+    DXUTInit(true, true, true);
+    ASSERT_EQ(DXUTCreateWindow(L"Quillmere"), S_OK);
+    ASSERT_EQ(DXUTCreateDevice(D3DADAPTER_DEFAULT, true, 800, 600, nullptr, nullptr), S_OK);
+    DXUTMainLoop();
+    EXPECT_EQ(g_nFrameMoves, 2) << "the close ends the loop before the next frame";
+    EXPECT_EQ(DXUTGetExitCode(), 0);
+    const std::vector<std::string> keys = {std::to_string(VK_F4) + " down alt", std::to_string(VK_RETURN) + " up"};
+    EXPECT_EQ(g_Keys, keys);
+    auto at = [](UINT uMsg) { return std::find(g_Messages.begin(), g_Messages.end(), uMsg) - g_Messages.begin(); };
+    EXPECT_LT(at(WM_SYSKEYDOWN), at(WM_CLOSE));
+    EXPECT_LT(at(WM_CLOSE), at(WM_DESTROY));
+    EXPECT_LT(at(WM_DESTROY), static_cast<long>(g_Messages.size()));
     DXUTShutdown();
 }
 
