@@ -10,6 +10,7 @@
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -519,6 +520,50 @@ BOOL DeleteFileW(const wchar_t* pszPath)
     if (!pszPath)
         return FALSE;
     return unlink(ResolveDiskPath(WideToUtf8(pszPath)).c_str()) == 0 ? TRUE : FALSE;
+}
+
+namespace
+{
+void (*g_pBeforeReplaceHook)() = nullptr;
+}
+
+void SetBeforeReplaceHook(void (*pHook)()) { g_pBeforeReplaceHook = pHook; }
+
+BOOL WriteFileReplacingW(const wchar_t* pszPath, const void* pData, size_t nSize)
+{
+    if (!pszPath || (!pData && nSize > 0))
+        return FALSE;
+    std::string path = ResolveDiskPath(WideToUtf8(pszPath));
+    std::string temp = path + ".tmp-XXXXXX";
+    int fd = mkostemp(&temp[0], O_CLOEXEC);
+    if (fd < 0)
+        return FALSE;
+    const char* p = static_cast<const char*>(pData);
+    size_t nLeft = nSize;
+    bool bOk = true;
+    while (bOk && nLeft > 0)
+    {
+        ssize_t n = write(fd, p, nLeft);
+        if (n < 0 && errno == EINTR)
+            continue;
+        bOk = n > 0;
+        if (bOk)
+        {
+            p += n;
+            nLeft -= static_cast<size_t>(n);
+        }
+    }
+    // The player's files are private, like the folder they live in.
+    bOk = bOk && fchmod(fd, 0600) == 0 && fsync(fd) == 0;
+    bOk = close(fd) == 0 && bOk;
+    if (bOk && g_pBeforeReplaceHook)
+        g_pBeforeReplaceHook();
+    if (!bOk || rename(temp.c_str(), path.c_str()) != 0)
+    {
+        unlink(temp.c_str());
+        return FALSE;
+    }
+    return TRUE;
 }
 
 BOOL CreateDirectoryW(const wchar_t* pszPath, void*)

@@ -39,6 +39,12 @@ std::string ResolveDiskPath(const std::string& path);
 FILE* _wfopen(const wchar_t* pszPath, const wchar_t* pszMode);
 FILE* FileOpen(const char* pszPath, const char* pszMode);
 BOOL DeleteFileW(const wchar_t* pszPath);
+// Replaces a file's contents so that it is never seen half written: the data go to a temporary file
+// in the same folder, reach the disk, and then take the old file's place. FALSE when any step fails,
+// in which case the old file is untouched.
+BOOL WriteFileReplacingW(const wchar_t* pszPath, const void* pData, size_t nSize);
+// For tests: called after the temporary file is complete and before it takes the old one's place.
+void SetBeforeReplaceHook(void (*pHook)());
 // Folders are made private to the player (mode 0700).
 BOOL CreateDirectoryW(const wchar_t* pszPath, void* pSecurityAttributes);
 
