@@ -1,0 +1,143 @@
+#include "shell/high_scores.h"
+
+#include "media/paths.h"
+#include "media/string_table.h"
+#include "platform/system.h"
+#include "shell/player_files.h"
+
+#include <vector>
+
+HighScoreEntry g_HallOfFame[HIGH_SCORE_ROWS];
+HighScoreEntry g_HighScoreTable[HIGH_SCORE_ROWS];
+
+namespace
+{
+
+void CopyName(wchar_t* pszDest, const wchar_t* pszSource)
+{
+    StringCchCopyW(pszDest, HIGH_SCORE_NAME_MAX + 1, pszSource ? pszSource : L"");
+}
+
+HighScoreEntry DefaultRow(int i)
+{
+    HighScoreEntry row = {};
+    CopyName(row.name, g_pStringTable ? g_pStringTable->GetText(147 + i) : L"");
+    row.score = 1000000u - 100000u * static_cast<uint32_t>(i);
+    return row;
+}
+
+bool GetHighScorePath(wchar_t* pszPath)
+{
+    return SUCCEEDED(StringCchPrintfW(pszPath, MAX_PATH, L"%shs.dat", g_szUserDataFolder));
+}
+
+const wchar_t* CurrentName()
+{
+    return g_iCurrentProfile >= 0 && g_iCurrentProfile < g_Profiles.GetSize() ? g_Profiles[g_iCurrentProfile]->name
+                                                                              : nullptr;
+}
+
+} // namespace
+
+int InsertIntoTable(HighScoreEntry* pRows, const wchar_t* pszName, uint32_t score)
+{
+    int nRow = 0;
+    while (nRow < HIGH_SCORE_ROWS && pRows[nRow].score >= score)
+        ++nRow;
+    if (nRow == HIGH_SCORE_ROWS)
+        return HIGH_SCORE_ROWS;
+    for (int i = HIGH_SCORE_ROWS - 1; i > nRow; --i)
+        pRows[i] = pRows[i - 1];
+    CopyName(pRows[nRow].name, pszName);
+    pRows[nRow].score = score;
+    return nRow;
+}
+
+void SetDefaultHighScores()
+{
+    for (int i = 0; i < HIGH_SCORE_ROWS; ++i)
+        g_HallOfFame[i] = DefaultRow(i);
+}
+
+bool LoadHighScores()
+{
+    wchar_t szPath[MAX_PATH];
+    if (!GetHighScorePath(szPath))
+        return false;
+    FILE* pFile = _wfopen(szPath, L"rb");
+    if (!pFile)
+        return false;
+    unsigned char bytes[HIGH_SCORE_FILE_SIZE];
+    size_t n = std::fread(bytes, 1, sizeof(bytes), pFile);
+    std::fclose(pFile);
+    for (int i = 0; i < HIGH_SCORE_ROWS; ++i)
+    {
+        const unsigned char* p = bytes + i * 28;
+        // A short file lends the rows it lacks from the default table.
+        if (static_cast<size_t>(i + 1) * 28 > n)
+        {
+            g_HallOfFame[i] = DefaultRow(i);
+            continue;
+        }
+        HighScoreEntry& row = g_HallOfFame[i];
+        for (int c = 0; c < 12; ++c)
+            row.name[c] = static_cast<wchar_t>(p[2 * c] | (p[2 * c + 1] << 8));
+        row.name[11] = 0; // a name always ends within its field
+        row.score = static_cast<uint32_t>(p[24]) | (static_cast<uint32_t>(p[25]) << 8) |
+                    (static_cast<uint32_t>(p[26]) << 16) | (static_cast<uint32_t>(p[27]) << 24);
+    }
+    return true;
+}
+
+void SaveHighScores()
+{
+    std::vector<unsigned char> bytes;
+    bytes.reserve(HIGH_SCORE_FILE_SIZE);
+    for (const HighScoreEntry& row : g_HallOfFame)
+    {
+        bool bEnded = false;
+        for (int c = 0; c < 12; ++c)
+        {
+            // The units after the terminator are written as 0.
+            unsigned u = bEnded ? 0 : static_cast<unsigned>(row.name[c]) & 0xFFFF;
+            bEnded = bEnded || row.name[c] == 0;
+            bytes.push_back(static_cast<unsigned char>(u & 0xFF));
+            bytes.push_back(static_cast<unsigned char>(u >> 8));
+        }
+        for (int b = 0; b < 4; ++b)
+            bytes.push_back(static_cast<unsigned char>((row.score >> (8 * b)) & 0xFF));
+    }
+    wchar_t szPath[MAX_PATH];
+    if (GetHighScorePath(szPath))
+        WriteFileReplacingW(szPath, bytes.data(), bytes.size());
+}
+
+int InsertHighScore(uint32_t score)
+{
+    int nRow = InsertIntoTable(g_HallOfFame, CurrentName(), score);
+    if (nRow < HIGH_SCORE_ROWS)
+        SaveHighScores();
+    return nRow;
+}
+
+int BuildHighScoreTable()
+{
+    for (int i = 0; i < HIGH_SCORE_ROWS; ++i)
+        g_HighScoreTable[i] = g_HallOfFame[i];
+    for (int i = 0; i < g_Profiles.GetSize(); ++i)
+        if (i != g_iCurrentProfile)
+            InsertIntoTable(g_HighScoreTable, g_Profiles[i]->name, static_cast<uint32_t>(g_Profiles[i]->score));
+    int nRow = HIGH_SCORE_ROWS;
+    if (const wchar_t* pszName = CurrentName())
+        nRow = InsertIntoTable(g_HighScoreTable, pszName, static_cast<uint32_t>(g_Progress.totalScore()));
+    if (g_pStringTable)
+        for (int i = 0; i < HIGH_SCORE_ROWS; ++i)
+        {
+            wchar_t szText[MAX_PATH];
+            StringCchPrintfW(szText, MAX_PATH, L"%d. %s", i + 1, g_HighScoreTable[i].name);
+            g_pStringTable->SetString(157 + i, szText);
+            StringCchPrintfW(szText, MAX_PATH, L"%d", static_cast<int>(g_HighScoreTable[i].score));
+            g_pStringTable->SetString(167 + i, szText);
+        }
+    return nRow;
+}

@@ -1,0 +1,162 @@
+#include "media/paths.h"
+#include "media/string_table.h"
+#include "platform/system.h"
+#include "shell/high_scores.h"
+#include "shell/player_files.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+class HighScores : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        StringCchCopyW(g_szUserDataFolder, MAX_PATH, Utf8ToWide(m_Dir.Path() + "/").c_str());
+        for (int i = 0; i < 10; ++i)
+            m_Table.SetString(147 + i, (L"Default" + std::to_wstring(i) + L"Name").c_str());
+        g_pStringTable = &m_Table;
+        SetDefaultHighScores();
+        g_iCurrentProfile = -1;
+    }
+    void TearDown() override
+    {
+        for (int i = 0; i < g_Profiles.GetSize(); ++i)
+            delete g_Profiles[i];
+        g_Profiles.RemoveAll();
+        g_iCurrentProfile = -1;
+        g_pStringTable = nullptr;
+    }
+    static void AddProfile(const wchar_t* pszName, int nScore)
+    {
+        UserProfile* p = new UserProfile();
+        StringCchCopyW(p->name, 12, pszName);
+        p->score = nScore;
+        g_Profiles.Add(p);
+    }
+
+    CTempDir m_Dir;
+    CStringTable m_Table;
+};
+
+TEST_F(HighScores, TheDefaultTableCutsNamesAtTenCharacters)
+{
+    EXPECT_STREQ(g_HallOfFame[0].name, L"Default0Na");
+    EXPECT_EQ(g_HallOfFame[0].score, 1000000u);
+    EXPECT_EQ(g_HallOfFame[9].score, 100000u);
+}
+
+TEST_F(HighScores, InsertionRule)
+{
+    struct SCase
+    {
+        const char* m_pszLabel;
+        uint32_t m_uScore;
+        int m_nRow;
+    } const cases[] = {
+        {"above all", 2000000, 0},
+        {"equal to row 3, above row 4: after the older row", 700000, 4},
+        {"between rows", 650000, 4},
+        {"equal to the last row", 100000, 10},
+        {"below all", 99999, 10},
+        {"zero", 0, 10},
+        {"just above the last row", 100001, 9},
+        {"beyond the signed range", 0x90000000u, 0},
+    };
+    for (const SCase& c : cases)
+    {
+        SetDefaultHighScores();
+        HighScoreEntry before[HIGH_SCORE_ROWS];
+        std::copy(g_HallOfFame, g_HallOfFame + HIGH_SCORE_ROWS, before);
+        int nRow = InsertIntoTable(g_HallOfFame, L"New", c.m_uScore);
+        EXPECT_EQ(nRow, c.m_nRow) << c.m_pszLabel;
+        if (nRow == HIGH_SCORE_ROWS)
+        {
+            for (int i = 0; i < HIGH_SCORE_ROWS; ++i)
+                EXPECT_EQ(g_HallOfFame[i].score, before[i].score) << c.m_pszLabel;
+            continue;
+        }
+        EXPECT_STREQ(g_HallOfFame[nRow].name, L"New") << c.m_pszLabel;
+        for (int i = 0; i < nRow; ++i)
+            EXPECT_EQ(g_HallOfFame[i].score, before[i].score) << c.m_pszLabel;
+        for (int i = nRow + 1; i < HIGH_SCORE_ROWS; ++i)
+            EXPECT_EQ(g_HallOfFame[i].score, before[i - 1].score) << c.m_pszLabel << " row " << i;
+    }
+}
+
+TEST_F(HighScores, FileRoundTripsAndShortFilesBorrowDefaults)
+{
+    SaveHighScores();
+    std::string bytes;
+    ASSERT_TRUE(ReadTextFile(m_Dir / "hs.dat", bytes));
+    ASSERT_EQ(bytes.size(), static_cast<size_t>(HIGH_SCORE_FILE_SIZE));
+    EXPECT_EQ(bytes.substr(0, 22), std::string("D\0e\0f\0a\0u\0l\0t\0"
+                                               "0\0N\0a\0\0\0",
+                                               22));
+    EXPECT_EQ(bytes.substr(22, 6), std::string("\0\0\x40\x42\x0F\0", 6)) << "1,000,000 after the name";
+
+    // A row whose name fills all twelve units still ends within them.
+    std::string row;
+    for (int c = 0; c < 12; ++c)
+        row += std::string("Z\0", 2);
+    row += std::string("\x05\0\0\0", 4);
+    WriteTextFile(m_Dir / "hs.dat", row + std::string(30, '\x01'));
+    SetDefaultHighScores();
+    g_HallOfFame[5].score = 1;
+    ASSERT_TRUE(LoadHighScores());
+    EXPECT_EQ(std::wstring(g_HallOfFame[0].name), L"ZZZZZZZZZZZ");
+    EXPECT_EQ(g_HallOfFame[0].score, 5u);
+    EXPECT_EQ(g_HallOfFame[1].score, 0x01010101u);
+    EXPECT_EQ(g_HallOfFame[2].score, 800000u) << "rows the file lacks come from the default table";
+    EXPECT_EQ(g_HallOfFame[5].score, 500000u);
+
+    std::string again;
+    ReadTextFile(m_Dir / "hs.dat", again);
+    EXPECT_EQ(again.size(), 58u) << "the file is rewritten only when a score is placed";
+
+    EXPECT_EQ(remove((m_Dir / "hs.dat").c_str()), 0);
+    EXPECT_FALSE(LoadHighScores());
+}
+
+TEST_F(HighScores, AFinishedGameEntersTheCurrentNameAndSavesOnlyWhenPlaced)
+{
+    AddProfile(L"Anna", 0);
+    g_iCurrentProfile = 0;
+    EXPECT_EQ(InsertHighScore(50), 10);
+    EXPECT_FALSE(FileExistsOnDisk(m_Dir / "hs.dat"));
+    EXPECT_EQ(InsertHighScore(650000), 4);
+    ASSERT_TRUE(FileExistsOnDisk(m_Dir / "hs.dat"));
+    SetDefaultHighScores();
+    ASSERT_TRUE(LoadHighScores());
+    EXPECT_STREQ(g_HallOfFame[4].name, L"Anna");
+    EXPECT_EQ(g_HallOfFame[9].score, 200000u) << "100,000 dropped out";
+}
+
+TEST_F(HighScores, TheShownTableMixesInEveryProfileAndTheLiveTotalOnce)
+{
+    AddProfile(L"Anna", 850000);
+    AddProfile(L"Bob", 999999999); // the current profile's stored score is not used
+    AddProfile(L"ElevenChars", 120000);
+    g_iCurrentProfile = 1;
+    g_Progress.totalScore() = 650000;
+    int nRow = BuildHighScoreTable();
+    EXPECT_EQ(nRow, 5);
+    EXPECT_STREQ(g_HighScoreTable[2].name, L"Anna");
+    EXPECT_STREQ(g_HighScoreTable[5].name, L"Bob");
+    int nBob = 0;
+    for (const HighScoreEntry& row : g_HighScoreTable)
+        nBob += std::wstring(row.name) == L"Bob";
+    EXPECT_EQ(nBob, 1);
+    EXPECT_STREQ(m_Table.GetText(157), L"1. Default0Na");
+    EXPECT_STREQ(m_Table.GetText(162), L"6. Bob");
+    EXPECT_STREQ(m_Table.GetText(172), L"650000");
+    EXPECT_EQ(g_HallOfFame[2].score, 800000u) << "the hall of fame itself is untouched";
+
+    g_iCurrentProfile = -1;
+    EXPECT_EQ(BuildHighScoreTable(), 10) << "with no current profile nobody is highlighted";
+}
+
+} // namespace
