@@ -325,22 +325,6 @@ void ToLogical(int x, int y, int& lx, int& ly)
     ly = static_cast<int>(std::floor((y - rect.y) * 600.0 / rect.h));
 }
 
-// Under the leak checker: the graphics driver's libraries stay loaded to the end, so that what they
-// leave behind is reported under their names (and suppressed as theirs) instead of as unknown code.
-void PinLoadedLibraries()
-{
-#if defined(__SANITIZE_ADDRESS__)
-    dl_iterate_phdr(
-        [](struct dl_phdr_info* pInfo, size_t, void*)
-        {
-            if (pInfo->dlpi_name && pInfo->dlpi_name[0])
-                dlopen(pInfo->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-            return 0;
-        },
-        nullptr);
-#endif
-}
-
 bool CreateTarget()
 {
     SFramework& s = State();
@@ -672,6 +656,22 @@ void MeasureDesktop()
 }
 
 } // namespace
+
+// Under the leak checker: the graphics driver's libraries stay loaded to the end, so that what they
+// leave behind is reported under their names (and suppressed as theirs) instead of as unknown code.
+void PinLoadedLibraries()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    dl_iterate_phdr(
+        [](struct dl_phdr_info* pInfo, size_t, void*)
+        {
+            if (pInfo->dlpi_name && pInfo->dlpi_name[0])
+                dlopen(pInfo->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+#endif
+}
 
 int g_iDesktopWidth = 0;
 int g_iDesktopHeight = 0;

@@ -22,7 +22,8 @@ namespace
 {
 
 // Where the DirectX message sends a player whose system is too old.
-const wchar_t* const g_szDirectXDownloadLine = L"Updates are available from your system's software centre.\n";
+const wchar_t* const g_szDirectXDownloadLine =
+    L"Please update your graphics drivers: https://wiki.debian.org/GraphicsCard\n";
 
 BOOL LookupSpecialFolder(wchar_t* pszPath, int csidl) { return SHGetSpecialFolderPathW(nullptr, pszPath, csidl, TRUE); }
 
@@ -32,7 +33,7 @@ bool CheckDirectXVersion()
     DWORD dwMajor = 0, dwMinor = 0;
     wchar_t cLetter = L' ';
     QueryDXVersion(&dwMajor, &dwMinor, &cLetter);
-    if (dwMajor > 9 || (dwMajor == 9 && (dwMinor > 0 || cLetter >= L'c')))
+    if (!IsDirectXTooOld(dwMajor, dwMinor, cLetter))
         return true;
     wchar_t szText[1024];
     StringCchPrintfW(szText, 1024,
