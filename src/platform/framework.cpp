@@ -226,6 +226,7 @@ struct SFramework
     bool m_bDeviceObjectsReset = false;
     bool m_bWindowed = true;
     bool m_bMinimized = false;
+    bool m_bTrackingLeave = false;
 
     int m_nPauseTimeCount = 0;
     int m_nPauseRenderingCount = 0;
@@ -430,6 +431,8 @@ void SendMouse(UINT uMsg, int nWheel)
     int wx = 0, wy = 0, lx = 0, ly = 0;
     Uint32 buttons = SDL_GetMouseState(&wx, &wy);
     ToLogical(wx, wy, lx, ly);
+    // Windows asks for the cursor before every mouse message inside the window.
+    SendMsg(WM_SETCURSOR, 0, 0);
     SendMsg(uMsg, 0, MakePointParam(lx, ly));
     if (s.m_pMouse && (uMsg != WM_MOUSEMOVE || s.m_bMouseMoves))
         s.m_pMouse((buttons & SDL_BUTTON_LMASK) != 0, (buttons & SDL_BUTTON_RMASK) != 0,
@@ -506,7 +509,11 @@ void HandleWindowEvent(const SDL_WindowEvent& event)
         SendMsg(WM_KILLFOCUS, 0, 0);
         break;
     case SDL_WINDOWEVENT_LEAVE:
-        SendMsg(WM_MOUSELEAVE, 0, 0);
+        if (s.m_bTrackingLeave)
+        {
+            s.m_bTrackingLeave = false;
+            SendMsg(WM_MOUSELEAVE, 0, 0);
+        }
         break;
     default:
         break;
@@ -857,6 +864,15 @@ HRESULT DXUTMainLoop(HACCEL)
 int DXUTGetExitCode() { return State().m_nExitCode; }
 
 void PostQuitMessage(int) { State().m_bQuit = true; }
+
+BOOL TrackMouseEvent(TRACKMOUSEEVENT* pEventTrack)
+{
+    if (!pEventTrack)
+        return FALSE;
+    if (pEventTrack->dwFlags & TME_LEAVE)
+        State().m_bTrackingLeave = true;
+    return TRUE;
+}
 
 HCURSOR LoadCursorW(HINSTANCE, const wchar_t* pszCursorName)
 {

@@ -84,6 +84,18 @@ typedef void* HCURSOR;
 HCURSOR LoadCursorW(HINSTANCE hInstance, const wchar_t* pszCursorName);
 HCURSOR SetCursor(HCURSOR hCursor);
 
+// Leave tracking: after a request the window gets one WM_MOUSELEAVE when the mouse leaves it, and must
+// ask again for the next.
+constexpr DWORD TME_LEAVE = 0x00000002;
+struct TRACKMOUSEEVENT
+{
+    DWORD cbSize;
+    DWORD dwFlags;
+    HWND hwndTrack;
+    DWORD dwHoverTime;
+};
+BOOL TrackMouseEvent(TRACKMOUSEEVENT* pEventTrack);
+
 // Ends the message loop, as WM_QUIT does.
 void PostQuitMessage(int nExitCode);
 

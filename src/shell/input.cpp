@@ -1,14 +1,39 @@
 #include "shell/input.h"
 
 #include "platform/framework.h"
+#include "screens/interface_commands.h"
+#include "shell/player_files.h"
+#include "shell/startup.h"
 
 int g_iMouseX = 0;
 int g_iMouseY = 0;
 BYTE g_bLeftDown = 0;
 BYTE g_bRightDown = 0;
+int g_LeftButtonEdge = MouseEdgeUp;
+int g_RightButtonEdge = MouseEdgeUp;
+BYTE g_bKeyPressed = 0;
 BYTE g_bQuitting = 0;
 BYTE g_bMouseOutside = 0;
 BYTE g_bCustomCursor = 0;
+
+namespace
+{
+
+void StepEdge(int& edge, bool bDown)
+{
+    if (bDown)
+        edge = edge == MouseEdgeUp || edge == MouseEdgeReleased ? MouseEdgePressed : MouseEdgeHeld;
+    else
+        edge = edge == MouseEdgeHeld ? MouseEdgeReleased : MouseEdgeUp;
+}
+
+void TrackLeave(HWND hWnd)
+{
+    TRACKMOUSEEVENT track = {sizeof(TRACKMOUSEEVENT), TME_LEAVE, hWnd, 0};
+    TrackMouseEvent(&track);
+}
+
+} // namespace
 
 void CALLBACK MouseProc(bool bLeftButtonDown, bool bRightButtonDown, bool, bool, bool, int, int xPos, int yPos)
 {
@@ -16,6 +41,12 @@ void CALLBACK MouseProc(bool bLeftButtonDown, bool bRightButtonDown, bool, bool,
     g_iMouseY = yPos;
     g_bLeftDown = bLeftButtonDown ? 1 : 0;
     g_bRightDown = bRightButtonDown ? 1 : 0;
+}
+
+void UpdateMouseButtons()
+{
+    StepEdge(g_LeftButtonEdge, g_bLeftDown != 0);
+    StepEdge(g_RightButtonEdge, g_bRightDown != 0);
 }
 
 void CALLBACK KeyboardProc(UINT nChar, bool bKeyDown, bool bAltDown)
@@ -27,7 +58,53 @@ void CALLBACK KeyboardProc(UINT nChar, bool bKeyDown, bool bAltDown)
     {
         g_bQuitting = 1;
         PostQuitMessage(0);
+        return;
     }
+    g_bKeyPressed = 1;
+    if (nChar == VK_ESCAPE)
+        PauseGame();
 }
 
-LRESULT CALLBACK MsgProc(HWND, UINT, WPARAM, LPARAM, bool*) { return 0; }
+LRESULT CALLBACK MsgProc(HWND hWnd, UINT uMsg, WPARAM, LPARAM, bool*)
+{
+    // The framework always goes on with its own handling: the stop flag is never set.
+    switch (uMsg)
+    {
+    case WM_CREATE:
+        TrackLeave(hWnd);
+        break;
+    case WM_MOVE:
+    case WM_SETFOCUS:
+        ApplyVolumes(g_fEffectsVolume, g_fMusicVolume);
+        break;
+    case WM_SIZE:
+    case WM_KILLFOCUS:
+        if (!g_bQuitting)
+            PauseGame();
+        break;
+    case WM_CLOSE:
+        DXUTSetShortcutKeySettings(true, true);
+        break;
+    case WM_SETCURSOR:
+        SetCursor(g_bCustomCursor && !g_bMouseOutside ? nullptr : LoadCursorW(nullptr, IDC_ARROW));
+        break;
+    case WM_MOUSELEAVE:
+        g_bMouseOutside = 1;
+        SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+        break;
+    default:
+        if (uMsg >= WM_MOUSEMOVE && uMsg <= WM_XBUTTONDBLCLK)
+        {
+            if (g_bCustomCursor)
+                SetCursor(nullptr);
+            if (g_bMouseOutside)
+            {
+                g_bMouseOutside = 0;
+                SetCursor(nullptr);
+                TrackLeave(hWnd);
+            }
+        }
+        break;
+    }
+    return 0;
+}

@@ -1,12 +1,24 @@
-// The mouse, keyboard and window-message callbacks and the mouse state they keep.
+// The mouse, keyboard and window-message callbacks, the mouse state they keep, and the per-frame edge
+// states every screen, the board and the interface read.
 #pragma once
 
 #include "platform/types.h"
+
+enum MouseEdge
+{
+    MouseEdgeUp = 0,
+    MouseEdgePressed = 1, // pressed this frame
+    MouseEdgeHeld = 2,
+    MouseEdgeReleased = 3, // released this frame
+};
 
 extern int g_iMouseX;
 extern int g_iMouseY;
 extern BYTE g_bLeftDown;
 extern BYTE g_bRightDown;
+extern int g_LeftButtonEdge;
+extern int g_RightButtonEdge;
+extern BYTE g_bKeyPressed;
 extern BYTE g_bQuitting;
 extern BYTE g_bMouseOutside;
 extern BYTE g_bCustomCursor;
@@ -15,3 +27,5 @@ void CALLBACK MouseProc(bool bLeftButtonDown, bool bRightButtonDown, bool bMiddl
                         bool bSideButton2Down, int nMouseWheelDelta, int xPos, int yPos);
 void CALLBACK KeyboardProc(UINT nChar, bool bKeyDown, bool bAltDown);
 LRESULT CALLBACK MsgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, bool* pbNoFurtherProcessing);
+// Once a frame, at the end of the frame move.
+void UpdateMouseButtons();
