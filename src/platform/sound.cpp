@@ -18,6 +18,8 @@ struct SSoundData
     WAVEFORMATEX m_Format;
     std::vector<BYTE> m_Bytes;
     ALuint m_uBuffer = 0;
+    // The samples reach OpenAL when they are unlocked, or at the first play of a buffer never filled.
+    bool m_bUploaded = false;
     std::vector<IDirectSoundBuffer*> m_Users;
 };
 
@@ -42,23 +44,30 @@ bool UploadSamples(SSoundData& data)
 {
     const WAVEFORMATEX& format = data.m_Format;
     const size_t nFrames = data.m_Bytes.size() / format.nBlockAlign;
-    const size_t nSampleBytes = format.wBitsPerSample / 8;
-    std::vector<BYTE> stereo;
     const BYTE* pSamples = data.m_Bytes.data();
+    // Kept between uploads: start-up converts 28 mono sounds in a row.
+    static std::vector<BYTE> stereo;
     if (format.nChannels == 1)
     {
-        stereo.resize(nFrames * 2 * nSampleBytes);
-        for (size_t i = 0; i < nFrames; ++i)
+        stereo.resize(nFrames * 2 * format.nBlockAlign);
+        if (format.wBitsPerSample == 16)
         {
-            std::memcpy(&stereo[2 * i * nSampleBytes], pSamples + i * nSampleBytes, nSampleBytes);
-            std::memcpy(&stereo[(2 * i + 1) * nSampleBytes], pSamples + i * nSampleBytes, nSampleBytes);
+            const int16_t* pMono = reinterpret_cast<const int16_t*>(pSamples);
+            int16_t* pOut = reinterpret_cast<int16_t*>(stereo.data());
+            for (size_t i = 0; i < nFrames; ++i)
+                pOut[2 * i] = pOut[2 * i + 1] = pMono[i];
         }
+        else
+            for (size_t i = 0; i < nFrames; ++i)
+                stereo[2 * i] = stereo[2 * i + 1] = pSamples[i];
         pSamples = stereo.data();
     }
     alGetError();
-    alBufferData(data.m_uBuffer, nSampleBytes == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_STEREO8, pSamples,
-                 static_cast<ALsizei>(nFrames * 2 * nSampleBytes), static_cast<ALsizei>(format.nSamplesPerSec));
-    return alGetError() == AL_NO_ERROR;
+    alBufferData(data.m_uBuffer, format.wBitsPerSample == 16 ? AL_FORMAT_STEREO16 : AL_FORMAT_STEREO8, pSamples,
+                 static_cast<ALsizei>(nFrames * 2 * (format.wBitsPerSample / 8)),
+                 static_cast<ALsizei>(format.nSamplesPerSec));
+    data.m_bUploaded = alGetError() == AL_NO_ERROR;
+    return data.m_bUploaded;
 }
 
 ALint SourceState(ALuint uSource)
@@ -231,7 +240,7 @@ HRESULT IDirectSound8::CreateSoundBuffer(const DSBUFFERDESC* pDesc, IDirectSound
     pData->m_Bytes.assign(pDesc->dwBufferBytes, pData->m_Format.wBitsPerSample == 8 ? 0x80 : 0);
     alGetError();
     alGenBuffers(1, &pData->m_uBuffer);
-    if (alGetError() != AL_NO_ERROR || !UploadSamples(*pData))
+    if (alGetError() != AL_NO_ERROR)
     {
         if (pData->m_uBuffer)
             alDeleteBuffers(1, &pData->m_uBuffer);
@@ -320,7 +329,8 @@ bool IDirectSoundBuffer::AttachData(SSoundData* pData)
     alSourcei(m_uSource, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
     alSourcei(m_uSource, AL_SOURCE_RELATIVE, AL_TRUE);
     alSourcef(m_uSource, AL_ROLLOFF_FACTOR, 0.0f);
-    alSourcei(m_uSource, AL_BUFFER, static_cast<ALint>(pData->m_uBuffer));
+    if (pData->m_bUploaded)
+        alSourcei(m_uSource, AL_BUFFER, static_cast<ALint>(pData->m_uBuffer));
     return alGetError() == AL_NO_ERROR;
 }
 
@@ -392,16 +402,22 @@ HRESULT IDirectSoundBuffer::Unlock(void* pvAudioPtr1, DWORD, void*, DWORD)
 
     // OpenAL takes new samples only into a buffer no voice holds.
     m_pDevice->MakeCurrent();
-    std::vector<IDirectSoundBuffer*>& users = m_pData->m_Users;
-    for (IDirectSoundBuffer* pUser : users)
+    for (IDirectSoundBuffer* pUser : m_pData->m_Users)
         if (SourceState(pUser->m_uSource) == AL_PLAYING)
             return DSERR_INVALIDCALL;
+    return UploadAndAttach() ? S_OK : DSERR_OUTOFMEMORY;
+}
+
+bool IDirectSoundBuffer::UploadAndAttach()
+{
+    std::vector<IDirectSoundBuffer*>& users = m_pData->m_Users;
     for (IDirectSoundBuffer* pUser : users)
         alSourcei(pUser->m_uSource, AL_BUFFER, 0);
-    bool bUploaded = UploadSamples(*m_pData);
+    if (!UploadSamples(*m_pData))
+        return false;
     for (IDirectSoundBuffer* pUser : users)
         alSourcei(pUser->m_uSource, AL_BUFFER, static_cast<ALint>(m_pData->m_uBuffer));
-    return bUploaded ? S_OK : DSERR_OUTOFMEMORY;
+    return true;
 }
 
 HRESULT IDirectSoundBuffer::Play(DWORD dwReserved1, DWORD, DWORD dwFlags)
@@ -411,6 +427,8 @@ HRESULT IDirectSoundBuffer::Play(DWORD dwReserved1, DWORD, DWORD dwFlags)
     if (dwReserved1 != 0)
         return DSERR_INVALIDPARAM;
     m_pDevice->MakeCurrent();
+    if (!m_pData->m_bUploaded && !UploadAndAttach())
+        return DSERR_OUTOFMEMORY;
     m_bLooping = (dwFlags & DSBPLAY_LOOPING) != 0;
     alSourcei(m_uSource, AL_LOOPING, m_bLooping ? AL_TRUE : AL_FALSE);
     // A buffer that plays already goes on where it is, as it does in DirectSound.

@@ -95,6 +95,7 @@ private:
     ~IDirectSoundBuffer();
     bool IsPrimary() const { return (m_dwFlags & DSBCAPS_PRIMARYBUFFER) != 0; }
     bool AttachData(SSoundData* pData);
+    bool UploadAndAttach();
     void ApplyGain();
     void ApplyPitch();
 

@@ -226,6 +226,31 @@ TEST_F(SoundTest, DuplicatesShareTheSamplesAndMixWithTheirOwnSettings)
     EXPECT_GT(Rms(mix, 0, mix.size() / 2, 0), 0.1);
 }
 
+TEST_F(SoundTest, ANewBufferIsSilentAndItsDuplicatesHearWhatIsWrittenLater)
+{
+    WAVEFORMATEX format = Format(1);
+    DSBUFFERDESC desc = {sizeof(DSBUFFERDESC), kControls, kRate * 2, 0, &format};
+    IDirectSoundBuffer* pBuffer = nullptr;
+    ASSERT_EQ(m_pDS->CreateSoundBuffer(&desc, &pBuffer, nullptr), S_OK);
+    m_Buffers.push_back(pBuffer);
+    IDirectSoundBuffer* pEarly = Duplicate(pBuffer);
+    ASSERT_EQ(pEarly->Play(0, 0, 0), S_OK);
+    EXPECT_EQ(Status(pEarly), DSBSTATUS_PLAYING);
+    EXPECT_EQ(Rms(Render(kSettle), 0, kSettle, 0), 0.0);
+    ASSERT_EQ(pEarly->Stop(), S_OK);
+
+    std::vector<int16_t> samples = Sine(441, 0.5, kRate);
+    void* pData = nullptr;
+    DWORD dwBytes = 0;
+    ASSERT_EQ(pBuffer->Lock(0, 0, &pData, &dwBytes, nullptr, nullptr, DSBLOCK_ENTIREBUFFER), S_OK);
+    std::memcpy(pData, samples.data(), dwBytes);
+    ASSERT_EQ(pBuffer->Unlock(pData, dwBytes, nullptr, 0), S_OK);
+    ASSERT_EQ(pEarly->SetCurrentPosition(0), S_OK);
+    ASSERT_EQ(pEarly->Play(0, 0, 0), S_OK);
+    std::vector<float> mix = Render(kSettle * 2);
+    EXPECT_NEAR(Db(Rms(mix, kSettle, kSettle * 2, 0) / (0.5 / std::sqrt(2.0))), 0, 0.05);
+}
+
 TEST_F(SoundTest, StopKeepsThePositionAndRewindingStartsAgain)
 {
     // A slow ramp tells where a voice is by its level.
