@@ -1,9 +1,10 @@
 // DirectSound 8 as the game uses it, on OpenAL Soft: one device object, the primary buffer's format, and
 // secondary buffers that hold a whole sound each, with duplicates sharing their samples. Levels match
 // DirectSound's: volumes are hundredths of a decibel, and every buffer plays as direct stereo channels
-// (mono samples are doubled), so a mono sound is as loud as DirectSound plays it centred. Where it
-// differs: the primary format is checked and kept, but OpenAL mixes at the device's own rate; pan is
-// checked and kept but not heard; a buffer takes new samples only while none of its voices plays.
+// (mono samples are doubled), so a mono sound is as loud as DirectSound plays it centred. As without the
+// global-focus flag, the sound is muted while the cooperative window is not in front. Where it differs:
+// the primary format is checked and kept, but OpenAL mixes at the device's own rate; pan is checked and
+// kept but not heard; a buffer takes new samples only while none of its voices plays.
 #pragma once
 
 #include "platform/types.h"
