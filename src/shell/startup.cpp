@@ -117,8 +117,9 @@ void ApplyVolumes(float fEffectsVolume, float fMusicVolume)
 {
     if (!g_bSoundReady || !g_pSoundManager)
         return;
+    // The music is sounds 6, 8 and 9; everything else is an effect.
     for (int id = 0; id < SOUND_COUNT; ++id)
-        g_pSoundManager->SetVolume(id, id == 6 || id == 8 || id == 9 ? fMusicVolume : fEffectsVolume);
+        g_pSoundManager->GetSlot(id)->SetVolume(id == 6 || id == 8 || id == 9 ? fMusicVolume : fEffectsVolume);
 }
 
 void ShutdownGame()

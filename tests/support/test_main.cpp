@@ -10,6 +10,8 @@ int main(int argc, char** argv)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("ALSOFT_DRIVERS", "null", 1);
+    // OpenAL reads its settings once, at its first call: only the tests' own file counts.
+    setenv("ALSOFT_CONF", QM_TEST_ALSOFT_CONF, 1);
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     CTempDir home;
