@@ -220,6 +220,7 @@ IDirect3DDevice9::IDirect3DDevice9(CRecordingDevice* pRecorder)
 
 IDirect3DDevice9::~IDirect3DDevice9()
 {
+    SetTexture(0, nullptr);
     if (m_pStream)
         m_pStream->Release();
     if (m_pIndices)
@@ -449,6 +450,12 @@ HRESULT IDirect3DDevice9::SetTexture(DWORD Stage, IDirect3DTexture9* pTexture)
         return D3DERR_INVALIDCALL;
     if (pTexture != m_pTexture)
     {
+        // As on Direct3D the device holds the texture it draws with, so that a texture released
+        // while it is set stays valid until it is replaced.
+        if (pTexture)
+            pTexture->AddRef();
+        if (m_pTexture)
+            m_pTexture->Release();
         m_pTexture = pTexture;
         m_dwDirty |= DIRTY_TEXTURE;
     }

@@ -388,7 +388,7 @@ public:
     HRESULT GetLight(DWORD Index, D3DLIGHT9* pLight);
     HRESULT LightEnable(DWORD Index, BOOL bEnable);
     HRESULT GetLightEnable(DWORD Index, BOOL* pEnable);
-    // The texture of stage 0; the device holds no reference, as the game owns its textures.
+    // The texture of stage 0, held by the device while it is set.
     HRESULT SetTexture(DWORD Stage, IDirect3DTexture9* pTexture);
     IDirect3DTexture9* GetCurrentTexture() const { return m_pTexture; }
     HRESULT SetFVF(DWORD FVF);

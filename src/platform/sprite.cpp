@@ -70,7 +70,10 @@ void ID3DXSprite::SaveAndSetStates()
         d->GetSamplerState(0, g_SavedSamplerStates[i], &saved.m_Sampler[i]);
     for (int i = 0; i < STAGE_COUNT; ++i)
         d->GetTextureStageState(0, g_SavedStageStates[i], &saved.m_Stage[i]);
+    // Held until End gives it back, since the batch's own flushes replace it on the device.
     saved.m_pTexture = d->GetCurrentTexture();
+    if (saved.m_pTexture)
+        saved.m_pTexture->AddRef();
     d->GetFVF(&saved.m_dwFVF);
     d->GetTransform(D3DTS_WORLD, &saved.m_mWorld);
     d->GetTransform(D3DTS_VIEW, &saved.m_mView);
@@ -123,6 +126,8 @@ void ID3DXSprite::RestoreStates()
     for (int i = 0; i < STAGE_COUNT; ++i)
         d->SetTextureStageState(0, g_SavedStageStates[i], saved.m_Stage[i]);
     d->SetTexture(0, saved.m_pTexture);
+    if (saved.m_pTexture)
+        saved.m_pTexture->Release();
     d->SetFVF(saved.m_dwFVF);
     d->SetTransform(D3DTS_WORLD, &saved.m_mWorld);
     d->SetTransform(D3DTS_VIEW, &saved.m_mView);

@@ -175,6 +175,24 @@ TEST_F(Recording, DirectDrawsKeepTheirVerticesTextureAndFormat)
     EXPECT_EQ(draws[1].m_Indices, std::vector<WORD>(indices, indices + 6));
 }
 
+TEST_F(Recording, ATextureReleasedWhileSetLivesUntilReplaced)
+{
+    IDirect3DTexture9* pTexture = nullptr;
+    ASSERT_EQ(D3DXCreateTexture(m_pDevice, 8, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &pTexture), S_OK);
+    m_pDevice->SetTexture(0, pTexture);
+    m_pSprite->Begin(D3DXSPRITE_ALPHABLEND | D3DXSPRITE_OBJECTSPACE);
+    pTexture->Release();
+    m_pSprite->Draw(m_pOther, nullptr, nullptr, nullptr, 0xFFFFFFFF);
+    m_pSprite->End();
+    ASSERT_EQ(m_pDevice->GetCurrentTexture(), pTexture) << "End gives the device its texture back";
+    EXPECT_EQ(pTexture->GetWidth(), 8u);
+    const SScreenVertex triangle[3] = {};
+    m_pDevice->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1);
+    m_pDevice->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, triangle, sizeof(SScreenVertex));
+    EXPECT_EQ(m_Recorder.GetDraws().back().m_pTexture, pTexture);
+    m_pDevice->SetTexture(0, nullptr);
+}
+
 TEST_F(Recording, BuffersRefuseLocksAndIndexesOutsideThem)
 {
     IDirect3DVertexBuffer9* pVertices = nullptr;
