@@ -4,6 +4,7 @@
 #include "platform/texture.h"
 
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -306,7 +307,7 @@ class LitMesh : public Image
 {
 protected:
     // A square of 800 units facing the camera at z = 0, seen as the transitions see their meshes.
-    void DrawSquare(float fNormalZ, const D3DXMATRIX& world)
+    void DrawSquare(float fNormalZ, const D3DXMATRIX& world, bool bCounterClockwise = false)
     {
         IDirect3DVertexBuffer9* pVertices = nullptr;
         IDirect3DIndexBuffer9* pIndices = nullptr;
@@ -319,7 +320,9 @@ protected:
                                        {-400, -400, 0, 0, 0, fNormalZ, 0, 1},
                                        {400, -400, 0, 0, 0, fNormalZ, 1, 1}};
         // Clockwise on the screen, the side Direct3D keeps under counter-clockwise culling.
-        const WORD triangles[6] = {0, 1, 2, 2, 1, 3};
+        WORD triangles[6] = {0, 1, 2, 2, 1, 3};
+        if (bCounterClockwise)
+            std::swap(triangles[1], triangles[2]), std::swap(triangles[4], triangles[5]);
         void* p = nullptr;
         ASSERT_EQ(pVertices->Lock(0, 0, &p, 0), S_OK);
         ASSERT_EQ(pVertices->Lock(0, sizeof(square) + 1, &p, 0), D3DERR_INVALIDCALL);
@@ -392,6 +395,14 @@ TEST_F(LitMesh, AFaceTurnedFromTheLightHasOnlyTheAmbientLight)
     DrawSquare(1.0f, Identity());
     m_pDevice->EndScene();
     EXPECT_TRUE(ColourNear(Pixel(400, 300), 0xFF141414, 2)) << std::hex << Pixel(400, 300);
+}
+
+TEST_F(LitMesh, CounterClockwiseFacesAreCulled)
+{
+    m_pDevice->SetTexture(0, nullptr);
+    DrawSquare(-1.0f, Identity(), true);
+    m_pDevice->EndScene();
+    EXPECT_EQ(Pixel(400, 300), CLEAR_COLOUR);
 }
 
 TEST_F(LitMesh, TurnedAndTexturedMesh)
