@@ -303,6 +303,27 @@ TEST_F(Image, FlatShadingTakesTheFirstVertexAndCullingFollowsTheScreenWinding)
     EXPECT_EQ(Pixel(302, 150), 0xFFFF0000u);
 }
 
+TEST_F(Image, DepthRunsFromZeroToOneAsOnDirect3D)
+{
+    m_pDevice->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+    m_pDevice->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
+    IDirect3DTexture9* pRed = Solid(0xFFFF0000);
+    IDirect3DTexture9* pBlue = Solid(0xFF0000FF);
+    m_pSprite->Begin(D3DXSPRITE_ALPHABLEND | D3DXSPRITE_OBJECTSPACE);
+    const D3DXVECTOR3 nearer(10, 10, 0.2f), farther(14, 14, 0.8f), behind(40, 10, -0.5f), beyond(60, 10, 1.5f);
+    m_pSprite->Draw(pRed, nullptr, nullptr, &nearer, 0xFFFFFFFF);
+    m_pSprite->Flush();
+    m_pSprite->Draw(pBlue, nullptr, nullptr, &farther, 0xFFFFFFFF);
+    m_pSprite->Draw(pBlue, nullptr, nullptr, &behind, 0xFFFFFFFF);
+    m_pSprite->Draw(pBlue, nullptr, nullptr, &beyond, 0xFFFFFFFF);
+    m_pSprite->End();
+    m_pDevice->EndScene();
+    EXPECT_EQ(Pixel(15, 15), 0xFFFF0000u) << "the nearer sprite stays in front";
+    EXPECT_EQ(Pixel(20, 20), 0xFF0000FFu);
+    EXPECT_EQ(Pixel(42, 12), CLEAR_COLOUR) << "in front of the near plane is clipped";
+    EXPECT_EQ(Pixel(62, 12), CLEAR_COLOUR) << "beyond the far plane is clipped";
+}
+
 class LitMesh : public Image
 {
 protected:
