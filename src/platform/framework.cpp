@@ -355,8 +355,9 @@ void Present()
     glClear(GL_COLOR_BUFFER_BIT);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, s.m_uFramebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    // GL rows run bottom-up: the target's row 0 lands at the bottom of the letterbox.
-    glBlitFramebuffer(0, 0, 800, 600, rect.x, h - rect.y - rect.h, rect.x + rect.w, h - rect.y, GL_COLOR_BUFFER_BIT,
+    // The target keeps row 0 at the top, as on Direct3D; the window's GL rows run bottom-up, so the
+    // blit turns the picture over.
+    glBlitFramebuffer(0, 0, 800, 600, rect.x, h - rect.y, rect.x + rect.w, h - rect.y - rect.h, GL_COLOR_BUFFER_BIT,
                       GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, s.m_uFramebuffer);
     SDL_GL_SwapWindow(s.m_pWindow);

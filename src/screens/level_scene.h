@@ -1,0 +1,19 @@
+// The screen before each level and the main menu's moving backdrop. Until it lands it only follows the device.
+#pragma once
+
+#include "platform/graphics.h"
+
+class CLevelScene
+{
+public:
+    // The create hook serves the reset event too.
+    HRESULT OnCreateDevice(IDirect3DDevice9* pDevice);
+    HRESULT OnLostDevice();
+    HRESULT OnDestroyDevice();
+    IDirect3DDevice9* GetDevice() const { return m_pDevice; }
+
+private:
+    IDirect3DDevice9* m_pDevice = nullptr;
+};
+
+extern CLevelScene g_LevelScene;
