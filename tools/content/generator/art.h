@@ -1,0 +1,31 @@
+// The pictures of the data set.
+#pragma once
+
+#include "writers/image.h"
+
+#include <string>
+
+// The faces the kit sets its text in.
+struct SFaces
+{
+    CFontFace m_Sans;
+    CFontFace m_SansBold;
+    CFontFace m_SerifBold;
+    explicit SFaces(const std::string& folder);
+};
+
+// A dusk landscape over the 800 x 600 screen in the top-left of a 1024 x 1024 picture; the theme
+// picks its colours and the lay of its hills.
+CImage PaintBackdrop(int nTheme);
+// The shared sheet of placeholder tiles: 8 x 8 tiles of 32 pixels, tile i a gem of piece colour i.
+CImage PaintTiles();
+CImage PaintMeshTexture();
+CImage PaintComicsMask();
+CImage PaintSepia(const SFaces& faces);
+CImage PaintLoading(const SFaces& faces);
+CImage PaintMenuLogo(const SFaces& faces, bool bLit);
+CImage PaintPublisher(const SFaces& faces);
+CImage PaintSpare(int nIndex);
+
+constexpr int kTileSize = 32;
+constexpr int kTileCount = 64;
