@@ -41,9 +41,11 @@ marked as placeholders are minimal but valid by their format (gem tiles, dusk ba
 levels, short synthesised tones, numbered texts); each is replaced by its real content when the
 part of the game that uses it is built.
 
-Placeholder sprite sets hold 40 looping animations of 8 steps of 0.1 s each, over 64 gem tiles of
+Placeholder sprite sets hold 40 looping animations of 12 steps of 0.1 s each, over 64 gem tiles of
 32 x 32 pixels in the shared "tiles_common.png"; the screen sets also show a full-screen backdrop
-(800 x 600 of a 1024 x 1024 picture) in animations 0 to 2. Their textures are found by name and
+(800 x 600 of a 1024 x 1024 picture) in animations 0 to 2. The hidden-object sets hold a playable
+scene in their object animations (2 in the opening sets 4c+16, 6 to 8 in the chapter sets 4c+17):
+for each slot one part and one target, visible from the start. The sets' textures are found by name and
 take the indexes no reader addresses; every other unaddressed index below 71 holds a small spare
 picture, so that no index is a hole.
 

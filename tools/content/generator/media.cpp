@@ -5,6 +5,8 @@
 #include "writers/pack_writer.h"
 #include "writers/sprite_writer.h"
 
+#include <algorithm>
+
 using namespace palette;
 
 namespace
@@ -15,7 +17,7 @@ constexpr int kAddressedEntries = 71;
 
 // Placeholder sets: enough animations and steps for every number a reader asks for.
 constexpr int kPlaceholderAnims = 40;
-constexpr int kPlaceholderSteps = 8;
+constexpr int kPlaceholderSteps = 12;
 
 const char* const kTilesName = "tiles_common.png";
 
@@ -26,9 +28,31 @@ std::string BackdropName(int nTheme)
     return kNames[nTheme];
 }
 
-// A set of gem tiles, and with a backdrop theme of 0 or more a full-screen picture in animations 0
-// to 2: the frames the screens draw behind everything.
-SSpriteSet MakePlaceholderSet(int nTheme)
+// The objects of a placeholder hidden-object scene: for each of the four slots one part and one
+// target, visible from the start, so that every interlude can be played through.
+void AddSceneObjects(SSpriteSet& set, int nTilesTexture, SSpriteAnim& anim)
+{
+    anim.m_Steps.clear();
+    for (int k = 0; k < 4; ++k)
+        for (int nKind = 0; nKind < 2; ++nKind)
+        {
+            int x = 110 + 170 * k + 50 * nKind, y = nKind ? 260 : 400;
+            int nTile = nKind ? 8 + k : k;
+            SSpriteStep step;
+            step.m_nFrame = AddPicture(set, nTilesTexture, (nTile % 8) * kTileSize, (nTile / 8) * kTileSize, kTileSize,
+                                       kTileSize, x, y);
+            // Kind, slot, and visible at the start; every part is part 0 of its slot.
+            step.m_nTag = nKind | (k << 2) | (1 << 10);
+            anim.m_Steps.push_back(static_cast<int>(set.m_Steps.size()));
+            set.m_Steps.push_back(step);
+        }
+}
+
+// A set of gem tiles, and with a backdrop theme of 0 or more a full-screen picture in the given
+// backdrop animations: the frames the screens draw behind everything. Object animations hold a
+// playable hidden-object scene.
+SSpriteSet MakePlaceholderSet(int nTheme, std::initializer_list<int> backdropAnims = {0, 1, 2},
+                              std::initializer_list<int> objectAnims = {})
 {
     SSpriteSet set;
     int nTilesTexture = 0;
@@ -43,14 +67,23 @@ SSpriteSet MakePlaceholderSet(int nTheme)
     int nFirstTile = static_cast<int>(set.m_Frames.size());
     for (int i = 0; i < kTileCount; ++i)
         AddPicture(set, nTilesTexture, (i % 8) * kTileSize, (i / 8) * kTileSize, kTileSize, kTileSize);
+    auto contains = [](std::initializer_list<int> list, int a)
+    { return std::find(list.begin(), list.end(), a) != list.end(); };
     for (int a = 0; a < kPlaceholderAnims; ++a)
     {
         SSpriteAnim anim;
         anim.m_nFlags = 1;
+        if (contains(objectAnims, a))
+        {
+            AddSceneObjects(set, nTilesTexture, anim);
+            set.m_Anims.push_back(anim);
+            continue;
+        }
+        bool bBackdrop = nBackdropFrame >= 0 && contains(backdropAnims, a);
         for (int s = 0; s < kPlaceholderSteps; ++s)
         {
             SSpriteStep step;
-            step.m_nFrame = nBackdropFrame >= 0 && a < 3 ? nBackdropFrame : nFirstTile + (a + s) % kTileCount;
+            step.m_nFrame = bBackdrop ? nBackdropFrame : nFirstTile + (a + s) % kTileCount;
             step.m_nDuration = 10;
             anim.m_Steps.push_back(static_cast<int>(set.m_Steps.size()));
             set.m_Steps.push_back(step);
@@ -60,42 +93,51 @@ SSpriteSet MakePlaceholderSet(int nTheme)
     return set;
 }
 
+enum ESceneKind
+{
+    SceneNone,
+    SceneOpening, // entered with scene kind -1: backdrop 0, items 1, objects 2
+    SceneLater,   // entered with kinds 0 to 2: backdrops 0 to 2, items 3 to 5, objects 6 to 8
+};
+
 struct SSetSpec
 {
     int m_nIndex;
     const char* m_pszName;
     int m_nTheme; // -1: tiles only
     const char* m_pszUse;
+    ESceneKind m_Scene;
 };
 
 const SSetSpec kSets[] = {
-    {3, "set03_intro_slides_a.spr", 5, "intro comics, slides 0-2 (CBack COMICS)"},
-    {5, "set05_intro_slides_b.spr", 5, "intro comics, slides 3-5"},
-    {7, "set07_intro_slides_c.spr", 5, "intro comics, slides 6-8"},
-    {9, "set09_intro_slides_d.spr", 5, "intro comics, slides 9-10"},
-    {11, "set11_ending_slides_a.spr", 5, "ending comics, slides 0-2 (CBack ENDING)"},
-    {13, "set13_ending_slides_b.spr", 5, "ending comics, slides 3-5"},
-    {15, "set15_ending_slides_c.spr", 5, "ending comics, slides 6-8"},
-    {17, "set17_ending_slides_d.spr", 5, "ending comics, slides 9-11"},
-    {20, "set20_interlude1.spr", 1, "hidden-object scene of chapter 1 (4c+16)"},
-    {21, "set21_chapter1.spr", 1, "chapter 1 backdrop and its later interlude (4c+17)"},
-    {24, "set24_interlude2.spr", 2, "hidden-object scene of chapter 2"},
-    {25, "set25_chapter2.spr", 2, "chapter 2 backdrop and interlude"},
-    {28, "set28_interlude3.spr", 3, "hidden-object scene of chapter 3"},
-    {29, "set29_chapter3.spr", 3, "chapter 3 backdrop and interlude"},
-    {32, "set32_interlude4.spr", 4, "hidden-object scene of chapter 4"},
-    {33, "set33_chapter4.spr", 4, "chapter 4 backdrop and interlude"},
-    {35, "set35_menu.spr", 0, "main-menu sheet and banner (CBack MENU), credits"},
-    {38, "set38_level_panel.spr", -1, "level-scene panel (CLevelScene)"},
-    {42, "set42_level_picture0.spr", 1, "level-scene picture while chapter 1's change is pending (41 + chapter)"},
-    {43, "set43_level_picture1.spr", 1, "level-scene picture of chapter 1 (42 + chapter)"},
-    {44, "set44_level_picture2.spr", 2, "level-scene picture of chapter 2"},
-    {45, "set45_level_picture3.spr", 3, "level-scene picture of chapter 3"},
-    {46, "set46_level_picture4.spr", 4, "level-scene picture of chapter 4"},
-    {49, "set49_ingame_interface.spr", -1, "in-game interface: HUD, flyers, CBack (CInterfaceManager)"},
-    {54, "set54_interface.spr", -1, "interface windows, cursor (CInterfaceManager)"},
-    {56, "set56_effects.spr", -1, "effects particles and trails (CEffectsManager)"},
-    {67, "set67_board.spr", -1, "board cells, pieces, decorations (CBoard)"},
+    {3, "set03_intro_slides_a.spr", 5, "intro comics, slides 0-2 (CBack COMICS)", SceneNone},
+    {5, "set05_intro_slides_b.spr", 5, "intro comics, slides 3-5", SceneNone},
+    {7, "set07_intro_slides_c.spr", 5, "intro comics, slides 6-8", SceneNone},
+    {9, "set09_intro_slides_d.spr", 5, "intro comics, slides 9-10", SceneNone},
+    {11, "set11_ending_slides_a.spr", 5, "ending comics, slides 0-2 (CBack ENDING)", SceneNone},
+    {13, "set13_ending_slides_b.spr", 5, "ending comics, slides 3-5", SceneNone},
+    {15, "set15_ending_slides_c.spr", 5, "ending comics, slides 6-8", SceneNone},
+    {17, "set17_ending_slides_d.spr", 5, "ending comics, slides 9-11", SceneNone},
+    {20, "set20_interlude1.spr", 1, "hidden-object scene of chapter 1 (4c+16)", SceneOpening},
+    {21, "set21_chapter1.spr", 1, "chapter 1 backdrop and its later interlude (4c+17)", SceneLater},
+    {24, "set24_interlude2.spr", 2, "hidden-object scene of chapter 2", SceneOpening},
+    {25, "set25_chapter2.spr", 2, "chapter 2 backdrop and interlude", SceneLater},
+    {28, "set28_interlude3.spr", 3, "hidden-object scene of chapter 3", SceneOpening},
+    {29, "set29_chapter3.spr", 3, "chapter 3 backdrop and interlude", SceneLater},
+    {32, "set32_interlude4.spr", 4, "hidden-object scene of chapter 4", SceneOpening},
+    {33, "set33_chapter4.spr", 4, "chapter 4 backdrop and interlude", SceneLater},
+    {35, "set35_menu.spr", 0, "main-menu sheet and banner (CBack MENU), credits", SceneNone},
+    {38, "set38_level_panel.spr", -1, "level-scene panel (CLevelScene)", SceneNone},
+    {42, "set42_level_picture0.spr", 1, "level-scene picture while chapter 1's change is pending (41 + chapter)",
+     SceneNone},
+    {43, "set43_level_picture1.spr", 1, "level-scene picture of chapter 1 (42 + chapter)", SceneNone},
+    {44, "set44_level_picture2.spr", 2, "level-scene picture of chapter 2", SceneNone},
+    {45, "set45_level_picture3.spr", 3, "level-scene picture of chapter 3", SceneNone},
+    {46, "set46_level_picture4.spr", 4, "level-scene picture of chapter 4", SceneNone},
+    {49, "set49_ingame_interface.spr", -1, "in-game interface: HUD, flyers, CBack (CInterfaceManager)", SceneNone},
+    {54, "set54_interface.spr", -1, "interface windows, cursor (CInterfaceManager)", SceneNone},
+    {56, "set56_effects.spr", -1, "effects particles and trails (CEffectsManager)", SceneNone},
+    {67, "set67_board.spr", -1, "board cells, pieces, decorations (CBoard)", SceneNone},
 };
 
 void AddMeshes(CPackWriter& pack, CCatalogue& catalogue)
@@ -165,7 +207,10 @@ Bytes BuildMediaPack(const SFaces& faces, CCatalogue& catalogue)
     AddMeshes(pack, catalogue);
     for (const SSetSpec& spec : kSets)
     {
-        pack.SetEntry(spec.m_nIndex, spec.m_pszName, WriteSpriteSet(MakePlaceholderSet(spec.m_nTheme)));
+        SSpriteSet set = spec.m_Scene == SceneOpening ? MakePlaceholderSet(spec.m_nTheme, {0}, {2})
+                         : spec.m_Scene == SceneLater ? MakePlaceholderSet(spec.m_nTheme, {0, 1, 2}, {6, 7, 8})
+                                                      : MakePlaceholderSet(spec.m_nTheme);
+        pack.SetEntry(spec.m_nIndex, spec.m_pszName, WriteSpriteSet(set));
         catalogue.Add("media.qlp", spec.m_nIndex, spec.m_pszName, "sprite set", spec.m_pszUse, true);
     }
 
