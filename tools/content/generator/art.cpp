@@ -2,7 +2,10 @@
 
 #include "palette.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 using namespace palette;
 
@@ -198,5 +201,109 @@ CImage PaintSpare(int nIndex)
 {
     CImage image(32, 32);
     image.DrawGem(16, 16, 12, Piece(nIndex));
+    return image;
+}
+
+namespace
+{
+
+// The distance to a closed polygon, negative inside.
+float PolygonDistance(const std::vector<std::pair<float, float>>& points, float px, float py)
+{
+    float d = 1e9f;
+    bool bInside = false;
+    for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i++)
+    {
+        float ax = points[j].first, ay = points[j].second, bx = points[i].first, by = points[i].second;
+        float ex = bx - ax, ey = by - ay, wx = px - ax, wy = py - ay;
+        float t = std::max(0.0f, std::min(1.0f, (wx * ex + wy * ey) / (ex * ex + ey * ey)));
+        float dx = wx - ex * t, dy = wy - ey * t;
+        d = std::min(d, std::sqrt(dx * dx + dy * dy));
+        if ((ay > py) != (by > py) && px < ax + (py - ay) * ex / ey)
+            bInside = !bInside;
+    }
+    return bInside ? -d : d;
+}
+
+void DrawPolygon(CImage& image, const std::vector<std::pair<float, float>>& points, const SColour& top,
+                 const SColour& bottom, const SColour& outline, float fOutline)
+{
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (const auto& p : points)
+    {
+        x0 = std::min(x0, p.first), y0 = std::min(y0, p.second);
+        x1 = std::max(x1, p.first), y1 = std::max(y1, p.second);
+    }
+    image.DrawShape(
+        x0, y0, x1, y1, [&](float x, float y) { return PolygonDistance(points, x, y); }, top, bottom, outline,
+        fOutline);
+}
+
+std::vector<std::pair<float, float>> Star(float cx, float cy, float r)
+{
+    std::vector<std::pair<float, float>> points;
+    for (int i = 0; i < 10; ++i)
+    {
+        float a = -1.5707963f + static_cast<float>(i) * 0.6283185f;
+        float fR = i % 2 ? r * 0.45f : r;
+        points.push_back({cx + fR * std::cos(a), cy + fR * std::sin(a)});
+    }
+    return points;
+}
+
+} // namespace
+
+CImage PaintMenuParts()
+{
+    CImage image(512, 512);
+    const SColour buttons[4] = {Teal(), Lavender(), Amber(), Rose()};
+    for (int k = 0; k < 4; ++k)
+    {
+        float cx = static_cast<float>(128 * k) + kMenuButtonSize / 2.0f, cy = kMenuButtonSize / 2.0f, r = 50;
+        image.DrawGlow(cx, cy + 4, r + 6, Ink(0.5f));
+        image.DrawEllipse(cx, cy, r, r, Mix(buttons[k], White(), 0.35f), Mix(buttons[k], Ink(), 0.3f), Ink(), 3);
+        image.DrawEllipse(cx, cy, r - 9, r - 9, Mix(buttons[k], White(), 0.15f), Mix(buttons[k], Ink(), 0.15f),
+                          Cream(0.8f), 2);
+        const SColour icon = Cream(), iconEdge = Ink(0.8f);
+        if (k == 0) // play: a triangle
+            DrawPolygon(image, {{cx - 12, cy - 20}, {cx + 22, cy}, {cx - 12, cy + 20}}, icon, Gold(), iconEdge, 2);
+        else if (k == 1) // options: three sliders
+            for (int i = 0; i < 3; ++i)
+            {
+                float y = cy - 14 + 14 * static_cast<float>(i);
+                image.DrawRoundedRect(cx - 20, y - 3, 40, 6, 3, icon, icon, iconEdge, 1.5f);
+                image.DrawEllipse(cx - 10 + 10 * static_cast<float>(i), y, 6, 6, Gold(), Amber(), iconEdge, 1.5f);
+            }
+        else if (k == 2) // high scores: a star
+            DrawPolygon(image, Star(cx, cy + 2, 24), icon, Gold(), iconEdge, 2);
+        else // quit: a cross of two round bars
+            for (float s : {1.0f, -1.0f})
+                image.DrawShape(
+                    cx - 24, cy - 24, cx + 24, cy + 24,
+                    [=](float x, float y)
+                    {
+                        float ax = cx - 15, ay = cy - 15 * s, ex = 30, ey = 30 * s;
+                        float t = std::max(0.0f, std::min(1.0f, ((x - ax) * ex + (y - ay) * ey) / (ex * ex + ey * ey)));
+                        float dx = x - ax - ex * t, dy = y - ay - ey * t;
+                        return std::sqrt(dx * dx + dy * dy) - 6;
+                    },
+                    icon, Gold(), iconEdge, 2);
+    }
+    // The banner hangs from its top edge and ends in a notch.
+    const float bx = 0, by = 128;
+    DrawPolygon(image,
+                {{bx + 8, by + 4},
+                 {bx + kBannerW - 8, by + 4},
+                 {bx + kBannerW - 8, by + kBannerH - 8},
+                 {bx + kBannerW / 2.0f, by + kBannerH - 48},
+                 {bx + 8, by + kBannerH - 8}},
+                Rose(), Rgb(0x6A2A5A), Gold(), 4);
+    image.DrawRoundedRect(bx + 2, by + 2, kBannerW - 4, 14, 6, Gold(), Amber(), Ink(), 2);
+    image.DrawGem(bx + kBannerW / 2.0f, by + 90, 30, Gold());
+    DrawPolygon(image, Star(bx + kBannerW / 2.0f, by + 170, 22), Cream(), Gold(), Ink(0.7f), 2);
+    // The emblem: a gold star in a soft glow.
+    const float ex = 128 + kEmblemSize / 2.0f, ey = 128 + kEmblemSize / 2.0f;
+    image.DrawGlow(ex, ey, 60, Gold(0.45f));
+    DrawPolygon(image, Star(ex, ey, 44), Cream(), Gold(), Ink(0.8f), 2.5f);
     return image;
 }

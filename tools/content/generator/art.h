@@ -27,5 +27,13 @@ CImage PaintMenuLogo(const SFaces& faces, bool bLit);
 CImage PaintPublisher(const SFaces& faces);
 CImage PaintSpare(int nIndex);
 
+// The main menu's parts in one 512 x 512 picture: the four round buttons (play, options, high
+// scores, quit) of 112 pixels in the top row, the hanging banner of 128 x 288 and a gold emblem of
+// 128 x 128 below them.
+CImage PaintMenuParts();
+constexpr int kMenuButtonSize = 112;
+constexpr int kBannerW = 128, kBannerH = 288;
+constexpr int kEmblemSize = 128;
+
 constexpr int kTileSize = 32;
 constexpr int kTileCount = 64;

@@ -20,6 +20,7 @@ constexpr int kPlaceholderAnims = 40;
 constexpr int kPlaceholderSteps = 12;
 
 const char* const kTilesName = "tiles_common.png";
+const char* const kMenuPartsName = "menu_parts.png";
 
 std::string BackdropName(int nTheme)
 {
@@ -93,11 +94,53 @@ SSpriteSet MakePlaceholderSet(int nTheme, std::initializer_list<int> backdropAni
     return set;
 }
 
-enum ESceneKind
+// The main menu: its picture (animation 0), the four hot spots and their overlays (animation 1),
+// the banner (2), the emblem (3) and the picture behind, drawn four times larger (4).
+SSpriteSet MakeMenuSet()
 {
-    SceneNone,
-    SceneOpening, // entered with scene kind -1: backdrop 0, items 1, objects 2
-    SceneLater,   // entered with kinds 0 to 2: backdrops 0 to 2, items 3 to 5, objects 6 to 8
+    SSpriteSet set = MakePlaceholderSet(0, {0});
+    set.m_Textures.push_back(kMenuPartsName);
+    const int nParts = static_cast<int>(set.m_Textures.size()) - 1;
+    auto steps = [&](std::initializer_list<int> frames)
+    {
+        SSpriteAnim anim;
+        for (int nFrame : frames)
+        {
+            SSpriteStep step;
+            step.m_nFrame = nFrame;
+            step.m_nDuration = 10;
+            anim.m_Steps.push_back(static_cast<int>(set.m_Steps.size()));
+            set.m_Steps.push_back(step);
+        }
+        return anim;
+    };
+    // Hot spots in a square left of the banner; their overlays draw nothing yet.
+    const int kSpots[4][2] = {{150, 170}, {300, 170}, {150, 320}, {300, 320}};
+    std::vector<int> frames;
+    for (int k = 0; k < 4; ++k)
+        frames.push_back(
+            AddPicture(set, nParts, 128 * k, 0, kMenuButtonSize, kMenuButtonSize, kSpots[k][0], kSpots[k][1]));
+    for (int k = 0; k < 4; ++k)
+    {
+        set.m_Frames.push_back(SSpriteFrame());
+        frames.push_back(static_cast<int>(set.m_Frames.size()) - 1);
+    }
+    SSpriteAnim spots;
+    for (int nFrame : frames)
+        spots.m_Steps.push_back(steps({nFrame}).m_Steps[0]);
+    set.m_Anims[1] = spots;
+    set.m_Anims[2] = steps({AddPicture(set, nParts, 0, 128, kBannerW, kBannerH)});
+    set.m_Anims[3] = steps({AddPicture(set, nParts, 128, 128, kEmblemSize, kEmblemSize)});
+    set.m_Anims[4] = steps({AddPicture(set, 0, 0, 0, 200, 150)});
+    return set;
+}
+
+enum ELayout
+{
+    LayoutPlain,
+    LayoutOpeningScene, // entered with scene kind -1: backdrop 0, items 1, objects 2
+    LayoutChapterScene, // entered with kinds 0 to 2: backdrops 0 to 2, items 3 to 5, objects 6 to 8
+    LayoutMenu,
 };
 
 struct SSetSpec
@@ -106,38 +149,38 @@ struct SSetSpec
     const char* m_pszName;
     int m_nTheme; // -1: tiles only
     const char* m_pszUse;
-    ESceneKind m_Scene;
+    ELayout m_Layout;
 };
 
 const SSetSpec kSets[] = {
-    {3, "set03_intro_slides_a.spr", 5, "intro comics, slides 0-2 (CBack COMICS)", SceneNone},
-    {5, "set05_intro_slides_b.spr", 5, "intro comics, slides 3-5", SceneNone},
-    {7, "set07_intro_slides_c.spr", 5, "intro comics, slides 6-8", SceneNone},
-    {9, "set09_intro_slides_d.spr", 5, "intro comics, slides 9-10", SceneNone},
-    {11, "set11_ending_slides_a.spr", 5, "ending comics, slides 0-2 (CBack ENDING)", SceneNone},
-    {13, "set13_ending_slides_b.spr", 5, "ending comics, slides 3-5", SceneNone},
-    {15, "set15_ending_slides_c.spr", 5, "ending comics, slides 6-8", SceneNone},
-    {17, "set17_ending_slides_d.spr", 5, "ending comics, slides 9-11", SceneNone},
-    {20, "set20_interlude1.spr", 1, "hidden-object scene of chapter 1 (4c+16)", SceneOpening},
-    {21, "set21_chapter1.spr", 1, "chapter 1 backdrop and its later interlude (4c+17)", SceneLater},
-    {24, "set24_interlude2.spr", 2, "hidden-object scene of chapter 2", SceneOpening},
-    {25, "set25_chapter2.spr", 2, "chapter 2 backdrop and interlude", SceneLater},
-    {28, "set28_interlude3.spr", 3, "hidden-object scene of chapter 3", SceneOpening},
-    {29, "set29_chapter3.spr", 3, "chapter 3 backdrop and interlude", SceneLater},
-    {32, "set32_interlude4.spr", 4, "hidden-object scene of chapter 4", SceneOpening},
-    {33, "set33_chapter4.spr", 4, "chapter 4 backdrop and interlude", SceneLater},
-    {35, "set35_menu.spr", 0, "main-menu sheet and banner (CBack MENU), credits", SceneNone},
-    {38, "set38_level_panel.spr", -1, "level-scene panel (CLevelScene)", SceneNone},
+    {3, "set03_intro_slides_a.spr", 5, "intro comics, slides 0-2 (CBack COMICS)", LayoutPlain},
+    {5, "set05_intro_slides_b.spr", 5, "intro comics, slides 3-5", LayoutPlain},
+    {7, "set07_intro_slides_c.spr", 5, "intro comics, slides 6-8", LayoutPlain},
+    {9, "set09_intro_slides_d.spr", 5, "intro comics, slides 9-10", LayoutPlain},
+    {11, "set11_ending_slides_a.spr", 5, "ending comics, slides 0-2 (CBack ENDING)", LayoutPlain},
+    {13, "set13_ending_slides_b.spr", 5, "ending comics, slides 3-5", LayoutPlain},
+    {15, "set15_ending_slides_c.spr", 5, "ending comics, slides 6-8", LayoutPlain},
+    {17, "set17_ending_slides_d.spr", 5, "ending comics, slides 9-11", LayoutPlain},
+    {20, "set20_interlude1.spr", 1, "hidden-object scene of chapter 1 (4c+16)", LayoutOpeningScene},
+    {21, "set21_chapter1.spr", 1, "chapter 1 backdrop and its later interlude (4c+17)", LayoutChapterScene},
+    {24, "set24_interlude2.spr", 2, "hidden-object scene of chapter 2", LayoutOpeningScene},
+    {25, "set25_chapter2.spr", 2, "chapter 2 backdrop and interlude", LayoutChapterScene},
+    {28, "set28_interlude3.spr", 3, "hidden-object scene of chapter 3", LayoutOpeningScene},
+    {29, "set29_chapter3.spr", 3, "chapter 3 backdrop and interlude", LayoutChapterScene},
+    {32, "set32_interlude4.spr", 4, "hidden-object scene of chapter 4", LayoutOpeningScene},
+    {33, "set33_chapter4.spr", 4, "chapter 4 backdrop and interlude", LayoutChapterScene},
+    {35, "set35_menu.spr", 0, "main-menu sheet: picture, hot spots, banner (CBack MENU), credits", LayoutMenu},
+    {38, "set38_level_panel.spr", -1, "level-scene panel (CLevelScene)", LayoutPlain},
     {42, "set42_level_picture0.spr", 1, "level-scene picture while chapter 1's change is pending (41 + chapter)",
-     SceneNone},
-    {43, "set43_level_picture1.spr", 1, "level-scene picture of chapter 1 (42 + chapter)", SceneNone},
-    {44, "set44_level_picture2.spr", 2, "level-scene picture of chapter 2", SceneNone},
-    {45, "set45_level_picture3.spr", 3, "level-scene picture of chapter 3", SceneNone},
-    {46, "set46_level_picture4.spr", 4, "level-scene picture of chapter 4", SceneNone},
-    {49, "set49_ingame_interface.spr", -1, "in-game interface: HUD, flyers, CBack (CInterfaceManager)", SceneNone},
-    {54, "set54_interface.spr", -1, "interface windows, cursor (CInterfaceManager)", SceneNone},
-    {56, "set56_effects.spr", -1, "effects particles and trails (CEffectsManager)", SceneNone},
-    {67, "set67_board.spr", -1, "board cells, pieces, decorations (CBoard)", SceneNone},
+     LayoutPlain},
+    {43, "set43_level_picture1.spr", 1, "level-scene picture of chapter 1 (42 + chapter)", LayoutPlain},
+    {44, "set44_level_picture2.spr", 2, "level-scene picture of chapter 2", LayoutPlain},
+    {45, "set45_level_picture3.spr", 3, "level-scene picture of chapter 3", LayoutPlain},
+    {46, "set46_level_picture4.spr", 4, "level-scene picture of chapter 4", LayoutPlain},
+    {49, "set49_ingame_interface.spr", -1, "in-game interface: HUD, flyers, CBack (CInterfaceManager)", LayoutPlain},
+    {54, "set54_interface.spr", -1, "interface windows, cursor (CInterfaceManager)", LayoutPlain},
+    {56, "set56_effects.spr", -1, "effects particles and trails (CEffectsManager)", LayoutPlain},
+    {67, "set67_board.spr", -1, "board cells, pieces, decorations (CBoard)", LayoutPlain},
 };
 
 void AddMeshes(CPackWriter& pack, CCatalogue& catalogue)
@@ -207,16 +250,20 @@ Bytes BuildMediaPack(const SFaces& faces, CCatalogue& catalogue)
     AddMeshes(pack, catalogue);
     for (const SSetSpec& spec : kSets)
     {
-        SSpriteSet set = spec.m_Scene == SceneOpening ? MakePlaceholderSet(spec.m_nTheme, {0}, {2})
-                         : spec.m_Scene == SceneLater ? MakePlaceholderSet(spec.m_nTheme, {0, 1, 2}, {6, 7, 8})
-                                                      : MakePlaceholderSet(spec.m_nTheme);
+        SSpriteSet set = spec.m_Layout == LayoutOpeningScene   ? MakePlaceholderSet(spec.m_nTheme, {0}, {2})
+                         : spec.m_Layout == LayoutChapterScene ? MakePlaceholderSet(spec.m_nTheme, {0, 1, 2}, {6, 7, 8})
+                         : spec.m_Layout == LayoutMenu         ? MakeMenuSet()
+                                                               : MakePlaceholderSet(spec.m_nTheme);
         pack.SetEntry(spec.m_nIndex, spec.m_pszName, WriteSpriteSet(set));
-        catalogue.Add("media.qlp", spec.m_nIndex, spec.m_pszName, "sprite set", spec.m_pszUse, true);
+        catalogue.Add("media.qlp", spec.m_nIndex, spec.m_pszName, "sprite set", spec.m_pszUse,
+                      spec.m_Layout != LayoutMenu);
     }
 
     // The textures the sets name take the free places first.
     image(pack.FreeIndex(kAddressedEntries), kTilesName, PaintTiles(), "gem tiles of every placeholder set (by name)",
           true);
+    image(pack.FreeIndex(kAddressedEntries), kMenuPartsName, PaintMenuParts(),
+          "main-menu buttons, banner and emblem (by name)", false);
     for (int nTheme = 0; nTheme < 6; ++nTheme)
         image(pack.FreeIndex(kAddressedEntries), BackdropName(nTheme), PaintBackdrop(nTheme),
               "backdrop picture of the screen sets (by name)", true);
