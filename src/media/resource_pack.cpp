@@ -58,13 +58,18 @@ struct SPackRecord
     DWORD m_nSize;
 };
 
+DWORD LittleDword(const BYTE* b)
+{
+    return static_cast<DWORD>(b[0]) | (static_cast<DWORD>(b[1]) << 8) | (static_cast<DWORD>(b[2]) << 16) |
+           (static_cast<DWORD>(b[3]) << 24);
+}
+
 bool ReadDword(FILE* pFile, DWORD* pValue)
 {
     BYTE b[4];
     if (std::fread(b, 1, 4, pFile) != 4)
         return false;
-    *pValue = static_cast<DWORD>(b[0]) | (static_cast<DWORD>(b[1]) << 8) | (static_cast<DWORD>(b[2]) << 16) |
-              (static_cast<DWORD>(b[3]) << 24);
+    *pValue = LittleDword(b);
     return true;
 }
 
@@ -126,8 +131,7 @@ bool CResourcePack::OpenPack(const wchar_t* pszPack)
     }
     m_nFileSize = static_cast<ULONGLONG>(nSize);
     m_nVersion = header[0];
-    m_nCount = static_cast<DWORD>(header[1]) | (static_cast<DWORD>(header[2]) << 8) |
-               (static_cast<DWORD>(header[3]) << 16) | (static_cast<DWORD>(header[4]) << 24);
+    m_nCount = LittleDword(header + 1);
     // Every record takes at least five bytes; a count that cannot fit is not a pack.
     if (m_nCount > (m_nFileSize - 5) / 5)
     {

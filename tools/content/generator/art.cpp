@@ -174,11 +174,13 @@ CImage PaintLoading(const SFaces& faces)
 
 CImage PaintMenuLogo(const SFaces& faces, bool bLit)
 {
-    CImage image(256, 64);
+    // The game draws 800 x 600 of this picture from (476, 509): the badge sits in the part that
+    // stays on the screen, and the rest is clear, so that no repeat or edge of the picture shows.
+    CImage image(512, 128);
     if (bLit)
-        image.DrawGlow(128, 32, 130, Gold(0.5f));
-    image.DrawRoundedRect(8, 8, 240, 48, 22, bLit ? Cream() : Lavender(), bLit ? Gold() : Dusk(), Ink(), 3);
-    faces.m_SansBold.DrawText(image, "More games", 20, 128, 39, bLit ? Ink() : Cream(), bLit ? Cream(0.6f) : Ink(0.8f),
+        image.DrawGlow(150, 40, 150, Gold(0.45f));
+    image.DrawRoundedRect(10, 8, 280, 64, 30, bLit ? Cream() : Lavender(), bLit ? Gold() : Dusk(), Ink(), 3);
+    faces.m_SansBold.DrawText(image, "More games", 26, 150, 50, bLit ? Ink() : Cream(), bLit ? Cream(0.6f) : Ink(0.8f),
                               1.5f, true);
     return image;
 }
