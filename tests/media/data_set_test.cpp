@@ -1,0 +1,347 @@
+// The data set that the build writes beside the executable: every entry that the game addresses is
+// there, of its kind, and follows the rules of the packs.
+#include "media/paths.h"
+#include "media/resource_pack.h"
+#include "media_fixture.h"
+#include "platform/system.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <vorbis/vorbisfile.h>
+
+namespace
+{
+
+const std::string kGame = QM_GAME_FOLDER;
+
+// The build's game folder as the executable folder, and a private scratch file.
+class CGameFolder
+{
+public:
+    CGameFolder()
+    {
+        StringCchCopyW(g_szExeFolder, MAX_PATH, Utf8ToWide(kGame + "/").c_str());
+        StringCchCopyW(g_szTempFile, MAX_PATH, Utf8ToWide(m_Scratch / "data.tmp").c_str());
+    }
+    ~CGameFolder()
+    {
+        g_ResourcePack.Close();
+        g_szExeFolder[0] = 0;
+        g_szTempFile[0] = 0;
+    }
+    std::string ScratchPath() const { return m_Scratch / "data.tmp"; }
+
+private:
+    CTempDir m_Scratch;
+};
+
+Bytes Entry(const wchar_t* pszPack, int k)
+{
+    DWORD nSize = 0;
+    std::unique_ptr<BYTE[]> data(g_ResourcePack.ReadEntry(pszPack, k, &nSize));
+    return data ? Bytes(data.get(), data.get() + nSize) : Bytes();
+}
+
+uint32_t Word(const Bytes& b, size_t at) { return b.at(at) | (b.at(at + 1) << 8); }
+
+struct SDirectory
+{
+    uint8_t m_nVersion = 0;
+    std::vector<std::string> m_Names;
+};
+
+SDirectory ReadDirectory(const std::string& path)
+{
+    SDirectory dir;
+    Bytes data = ReadBinaryFile(path);
+    if (data.size() < 5)
+        return dir;
+    dir.m_nVersion = data[0];
+    uint32_t n = Word(data, 1) | (Word(data, 3) << 16);
+    size_t p = 5;
+    for (uint32_t i = 0; i < n; ++i)
+    {
+        size_t nLength = data.at(p);
+        dir.m_Names.emplace_back(reinterpret_cast<const char*>(&data.at(p + 1)), nLength);
+        p += 1 + nLength + 4;
+    }
+    return dir;
+}
+
+// A PNG with power-of-two sides of at most 1024; the sides come back through the arguments.
+::testing::AssertionResult IsGamePicture(const Bytes& data, uint32_t* pWidth = nullptr, uint32_t* pHeight = nullptr)
+{
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (data.size() < 24 || !std::equal(kSignature, kSignature + 8, data.begin()))
+        return ::testing::AssertionFailure() << "not a PNG";
+    auto big = [&](size_t at) { return (data[at] << 24) | (data[at + 1] << 16) | (data[at + 2] << 8) | data[at + 3]; };
+    uint32_t w = static_cast<uint32_t>(big(16)), h = static_cast<uint32_t>(big(20));
+    auto ok = [](uint32_t n) { return n > 0 && n <= 1024 && (n & (n - 1)) == 0; };
+    if (!ok(w) || !ok(h))
+        return ::testing::AssertionFailure() << "a picture of " << w << " x " << h;
+    if (pWidth)
+        *pWidth = w;
+    if (pHeight)
+        *pHeight = h;
+    return ::testing::AssertionSuccess();
+}
+
+int AlphabetLength()
+{
+    Bytes strings = ReadBinaryFile(kGame + "/Resources/strings.qls");
+    return strings.size() >= 2 ? static_cast<int>(Word(strings, 0)) : -1;
+}
+
+enum EKind
+{
+    KindImage,
+    KindSpriteSet,
+    KindGlyphTable,
+    KindMesh,
+};
+
+} // namespace
+
+TEST(DataSet, TheMediaPackHoldsEveryAddressedEntryOfItsKind)
+{
+    CGameFolder folder;
+    std::vector<std::pair<int, EKind>> entries = {
+        {0, KindImage},       {1, KindImage},       {50, KindImage}, {57, KindImage},      {58, KindImage},
+        {61, KindImage},      {63, KindImage},      {65, KindImage}, {59, KindGlyphTable}, {60, KindGlyphTable},
+        {62, KindGlyphTable}, {64, KindGlyphTable}, {68, KindMesh},  {69, KindMesh},       {70, KindMesh}};
+    // Comics and ending scenes, the interlude and chapter sheets, the menu, the level scene, the
+    // interface, effects and board sets.
+    for (int k :
+         {3, 5, 7, 9, 11, 13, 15, 17, 20, 21, 24, 25, 28, 29, 32, 33, 35, 38, 42, 43, 44, 45, 46, 49, 54, 56, 67})
+        entries.push_back({k, KindSpriteSet});
+
+    for (const auto& [k, kind] : entries)
+    {
+        SCOPED_TRACE("entry " + std::to_string(k));
+        Bytes data = Entry(L"media.qlp", k);
+        ASSERT_FALSE(data.empty());
+        switch (kind)
+        {
+        case KindImage:
+            EXPECT_TRUE(IsGamePicture(data));
+            break;
+        case KindSpriteSet:
+        {
+            ASSERT_GE(data.size(), 8u);
+            EXPECT_EQ(data[0], '0');
+            uint32_t nFlags = Word(data, 1);
+            EXPECT_TRUE(nFlags & 0x2000) << "a set needs animations";
+            // Every texture name resolves, by name, to a picture of the pack.
+            size_t p = 8;
+            for (int t = 0; t < data[7]; ++t)
+            {
+                std::string name(reinterpret_cast<const char*>(&data.at(p + 1)), data.at(p));
+                p += 1 + name.size();
+                int nTexture = g_ResourcePack.FindEntry(L"media.qlp", name.c_str());
+                ASSERT_GE(nTexture, 0) << name;
+                EXPECT_TRUE(IsGamePicture(Entry(L"media.qlp", nTexture))) << name;
+            }
+            break;
+        }
+        case KindGlyphTable:
+        {
+            // Rectangles and pieces only, one of each for every character of the alphabet.
+            ASSERT_GE(data.size(), 10u);
+            EXPECT_EQ(data[0], '0');
+            EXPECT_EQ(Word(data, 1), 0x000Au);
+            EXPECT_EQ(data[7], 0);
+            EXPECT_EQ(static_cast<int>(Word(data, 8)), AlphabetLength());
+            break;
+        }
+        case KindMesh:
+        {
+            std::istringstream text(std::string(data.begin(), data.end()));
+            std::string line;
+            int nFaces = -1, nIndexes = -1, nVerts = -1;
+            std::getline(text, line);
+            EXPECT_EQ(std::sscanf(line.c_str(), "Faces:%d", &nFaces), 1);
+            std::getline(text, line);
+            EXPECT_EQ(std::sscanf(line.c_str(), "Indexes:%d", &nIndexes), 1);
+            EXPECT_EQ(nIndexes, 3 * nFaces);
+            std::vector<int> indexes;
+            for (int f = 0; f < nFaces && std::getline(text, line); ++f)
+            {
+                int a, b, c;
+                ASSERT_EQ(std::sscanf(line.c_str(), "%d %d %d", &a, &b, &c), 3);
+                indexes.insert(indexes.end(), {a, b, c});
+            }
+            std::getline(text, line);
+            EXPECT_EQ(std::sscanf(line.c_str(), "Verts:%d", &nVerts), 1);
+            for (int v = 0; v < nVerts; ++v)
+            {
+                float f[8];
+                ASSERT_TRUE(std::getline(text, line));
+                EXPECT_EQ(std::sscanf(line.c_str(), "p[%f %f %f] n[%f %f %f] t[%f %f]", &f[0], &f[1], &f[2], &f[3],
+                                      &f[4], &f[5], &f[6], &f[7]),
+                          8)
+                    << line;
+            }
+            EXPECT_GT(nFaces, 0);
+            for (int i : indexes)
+                EXPECT_TRUE(i >= 0 && i < nVerts);
+            break;
+        }
+        }
+    }
+}
+
+TEST(DataSet, EveryNameOfEveryPackFindsItsOwnEntry)
+{
+    CGameFolder folder;
+    for (const char* pszPack : {"media.qlp", "sounds.qlp", "levhexa.qlp", "levrect.qlp"})
+    {
+        SCOPED_TRACE(pszPack);
+        SDirectory dir = ReadDirectory(kGame + "/Resources/" + pszPack);
+        ASSERT_FALSE(dir.m_Names.empty());
+        EXPECT_EQ(dir.m_nVersion, 1);
+        std::wstring pack = Utf8ToWide(pszPack);
+        for (size_t i = 0; i < dir.m_Names.size(); ++i)
+        {
+            // No name is empty, repeated or the start of another one.
+            EXPECT_EQ(g_ResourcePack.FindEntry(pack.c_str(), dir.m_Names[i].c_str()), static_cast<int>(i))
+                << dir.m_Names[i];
+            EXPECT_EQ(g_ResourcePack.FindEntry(pack.c_str(), (dir.m_Names[i] + "x").c_str()), static_cast<int>(i));
+        }
+    }
+}
+
+TEST(DataSet, TheSoundPackHoldsThirtyOneOggVorbisSounds)
+{
+    CGameFolder folder;
+    EXPECT_EQ(ReadDirectory(kGame + "/Resources/sounds.qlp").m_Names.size(), 31u);
+    for (int id = 0; id < 31; ++id)
+    {
+        SCOPED_TRACE("sound " + std::to_string(id));
+        ASSERT_EQ(g_ResourcePack.ExtractEntry(L"sounds.qlp", id), 0);
+        OggVorbis_File file;
+        ASSERT_EQ(ov_fopen(folder.ScratchPath().c_str(), &file), 0);
+        EXPECT_NE(ov_seekable(&file), 0);
+        vorbis_info* pInfo = ov_info(&file, -1);
+        ASSERT_NE(pInfo, nullptr);
+        EXPECT_GE(pInfo->channels, 1);
+        EXPECT_GT(ov_pcm_total(&file, 0), 1000);
+        ov_clear(&file);
+    }
+}
+
+TEST(DataSet, BothLevelPacksHoldNinetySixValidLevels)
+{
+    CGameFolder folder;
+    for (bool bHexagonal : {true, false})
+    {
+        const wchar_t* pszPack = bHexagonal ? L"levhexa.qlp" : L"levrect.qlp";
+        for (int i = 0; i < 97; ++i)
+        {
+            SCOPED_TRACE("level " + std::to_string(i));
+            Bytes level = Entry(pszPack, i);
+            if (i == 96)
+            {
+                EXPECT_TRUE(level.empty()) << "96 levels, no more";
+                continue;
+            }
+            ASSERT_GE(level.size(), 4u);
+            EXPECT_EQ(level[0], bHexagonal ? 1 : 0);
+            size_t n = level[1], m = level[2], nExit = level[3];
+            ASSERT_EQ(level.size(), 4 + 3 * n * m);
+            ASSERT_LT(nExit, n);
+            bool bExitHasCells = false;
+            for (size_t k = 0; k < n * m; ++k)
+            {
+                const uint8_t* pCell = &level[4 + 3 * k];
+                EXPECT_LE(pCell[1], 3);
+                EXPECT_LE(pCell[2], 5);
+                bExitHasCells = bExitHasCells || (k % n == nExit && pCell[0] != 0);
+            }
+            EXPECT_TRUE(bExitHasCells);
+        }
+    }
+}
+
+TEST(DataSet, TheStringTableHoldsEveryIdInItsAlphabet)
+{
+    Bytes s = ReadBinaryFile(kGame + "/Resources/strings.qls");
+    ASSERT_GE(s.size(), 4u);
+    size_t nAlphabet = Word(s, 0);
+    std::set<uint32_t> alphabet;
+    for (size_t i = 0; i < nAlphabet; ++i)
+        EXPECT_TRUE(alphabet.insert(Word(s, 2 + 2 * i)).second) << "each character once";
+    size_t p = 2 + 2 * nAlphabet;
+    size_t nStrings = Word(s, p);
+    EXPECT_GE(nStrings, 260u);
+    p += 2;
+    for (size_t id = 0; id < nStrings; ++id)
+    {
+        size_t nLength = Word(s, p);
+        p += 2;
+        for (size_t g = 0; g < nLength; ++g, p += 2)
+        {
+            uint32_t nGlyph = Word(s, p);
+            EXPECT_TRUE(nGlyph < nAlphabet || nGlyph >= 0xFFFE) << "string " << id;
+        }
+    }
+    EXPECT_EQ(p, s.size());
+}
+
+TEST(DataSet, TheLogosAndThePublisherListArePictures)
+{
+    uint32_t w = 0, h = 0, w2 = 0, h2 = 0;
+    EXPECT_TRUE(IsGamePicture(ReadBinaryFile(kGame + "/fsdata/logo_a.png"), &w, &h));
+    EXPECT_TRUE(IsGamePicture(ReadBinaryFile(kGame + "/fsdata/logo_na.png"), &w2, &h2));
+    EXPECT_EQ(w, w2);
+    EXPECT_EQ(h, h2);
+    std::string list;
+    ASSERT_TRUE(ReadTextFile(kGame + "/Publishers/publishers.dat", list));
+    std::istringstream lines(list);
+    std::string name;
+    int nLogos = 0;
+    while (std::getline(lines, name))
+        if (name.size() + 1 > 3)
+        {
+            EXPECT_TRUE(IsGamePicture(ReadBinaryFile(kGame + "/fsdata/" + name))) << name;
+            ++nLogos;
+        }
+    EXPECT_GE(nLogos, 1);
+    EXPECT_TRUE(FileExistsOnDisk(kGame + "/play.url"));
+}
+
+TEST(DataSet, TheEntryTableBesideTheKitIsUpToDate)
+{
+    std::string written, kept;
+    ASSERT_TRUE(ReadTextFile(QM_ENTRY_TABLE, written));
+    ASSERT_TRUE(ReadTextFile(QM_ENTRY_TABLE_COPY, kept));
+    EXPECT_EQ(written, kept) << "copy " << QM_ENTRY_TABLE << " to " << QM_ENTRY_TABLE_COPY;
+}
+
+TEST(DataSet, TheGameStartsFromTheBuiltFolder)
+{
+    SGameHome home;
+    SProcessResult r =
+        RunProcess({QM_GAME_BINARY, "-constantframetime:0.02", "-quitafterframe:10"}, home.m_WorkDir, home.Env());
+    ASSERT_EQ(r.m_nExitCode, 0) << r.m_Stderr;
+    std::string log;
+    ASSERT_TRUE(ReadTextFile(home.UserDataFolder() + "error.log", log));
+    EXPECT_EQ(log.find("Could not load strings"), std::string::npos) << log;
+}
+
+TEST(DataSet, TheKitWritesTheSameBytesEveryTime)
+{
+    CTempDir again;
+    SProcessResult r = RunProcess({QM_CONTENT_GENERATOR, again.Path(), QM_LINK_FILE_SOURCE}, again.Path(), {}, 120);
+    ASSERT_EQ(r.m_nExitCode, 0) << r.m_Stderr;
+    for (const char* pszFile :
+         {"play.url", "Resources/media.qlp", "Resources/sounds.qlp", "Resources/levhexa.qlp", "Resources/levrect.qlp",
+          "Resources/strings.qls", "fsdata/logo_a.png", "fsdata/logo_na.png", "fsdata/publisher_quillmere.png",
+          "Publishers/publishers.dat"})
+    {
+        Bytes built = ReadBinaryFile(kGame + "/" + pszFile);
+        EXPECT_FALSE(built.empty()) << pszFile;
+        EXPECT_TRUE(built == ReadBinaryFile(again / pszFile)) << pszFile;
+    }
+}

@@ -1,0 +1,311 @@
+#include "art.h"
+
+#include "palette.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+using namespace palette;
+
+SFaces::SFaces(const std::string& folder)
+    : m_Sans(folder + "/DejaVuSans.ttf"), m_SansBold(folder + "/DejaVuSans-Bold.ttf"),
+      m_SerifBold(folder + "/DejaVuSerif-Bold.ttf")
+{
+}
+
+namespace
+{
+
+// A small generator of its own, so that the pictures never change with the C library.
+class CNoise
+{
+public:
+    explicit CNoise(uint32_t nSeed) : m_nState(nSeed * 2654435761u + 1) {}
+    float Next()
+    {
+        m_nState = m_nState * 1664525u + 1013904223u;
+        return static_cast<float>(m_nState >> 8) / 16777216.0f;
+    }
+
+private:
+    uint32_t m_nState;
+};
+
+struct STheme
+{
+    SColour m_SkyTop, m_SkyLow, m_Glow, m_HillFar, m_HillNear;
+};
+
+STheme Theme(int nTheme)
+{
+    switch (nTheme % 6)
+    {
+    case 0: // the main menu: plum dusk under a gold moon
+        return {Night(), Rose(), Gold(), Dusk(), Night()};
+    case 1: // chapter 1: teal evening
+        return {Dusk(), Teal(), Cream(), Rgb(0x236B6E), Rgb(0x183E4A)};
+    case 2: // chapter 2: amber sunset
+        return {Rgb(0x4A2A5A), Amber(), Gold(), Rgb(0x7A3A4A), Rgb(0x3A1E3A)};
+    case 3: // chapter 3: rose twilight
+        return {Night(), Lavender(), Rose(), Rgb(0x5A3A7A), Rgb(0x2E1E4A)};
+    case 4: // chapter 4: deep night with mint lights
+        return {Ink(), Dusk(), Mint(), Rgb(0x2A3A5A), Rgb(0x141A30)};
+    default: // the comics: warm cream dawn
+        return {Lavender(), Cream(), Gold(), Rgb(0x8A6A9A), Rgb(0x5A3A6A)};
+    }
+}
+
+} // namespace
+
+CImage PaintBackdrop(int nTheme)
+{
+    const STheme theme = Theme(nTheme);
+    CImage image(1024, 1024);
+    image.FillGradient(0, 0, 800, 600, theme.m_SkyTop, theme.m_SkyLow);
+    CNoise noise(static_cast<uint32_t>(nTheme) + 7);
+    for (int i = 0; i < 90; ++i)
+    {
+        float x = noise.Next() * 800, y = noise.Next() * 330, r = 1.5f + noise.Next() * 2.5f;
+        image.DrawGlow(x, y, r * 2, White(0.35f + 0.4f * noise.Next()));
+    }
+    float fMoonX = 180 + noise.Next() * 440, fMoonY = 110 + noise.Next() * 80;
+    image.DrawGlow(fMoonX, fMoonY, 190, Mix(theme.m_Glow, White(), 0.2f));
+    image.DrawEllipse(fMoonX, fMoonY, 46, 46, Mix(theme.m_Glow, White(), 0.6f), theme.m_Glow,
+                      Mix(theme.m_Glow, Ink(), 0.3f), 2);
+    for (int layer = 0; layer < 3; ++layer)
+    {
+        float fBase = 380 + 80 * static_cast<float>(layer);
+        float fAmp = 40 - 8 * static_cast<float>(layer), fPhase = noise.Next() * 6.28f;
+        float fFreq = 0.006f + 0.003f * static_cast<float>(layer);
+        SColour top = Mix(theme.m_HillFar, theme.m_HillNear, static_cast<float>(layer) / 2.0f);
+        SColour bottom = Mix(top, Ink(), 0.45f);
+        image.DrawShape(
+            0, fBase - fAmp * 2, 800, 600,
+            [=](float x, float y)
+            {
+                float fTop = fBase + fAmp * std::sin(x * fFreq + fPhase) + fAmp * 0.4f * std::sin(x * fFreq * 2.7f);
+                return fTop - y;
+            },
+            Mix(top, theme.m_Glow, 0.12f), bottom, Mix(top, Ink(), 0.5f), 1.5f);
+    }
+    // The screen's rectangle is all the game shows; the rest of the picture stays clear.
+    for (int y = 0; y < 1024; ++y)
+        for (int x = 0; x < 1024; ++x)
+            if (x >= 800 || y >= 600)
+                image.Set(x, y, SColour{0, 0, 0, 0});
+    return image;
+}
+
+CImage PaintTiles()
+{
+    CImage image(256, 256);
+    for (int i = 0; i < kTileCount; ++i)
+    {
+        float cx = static_cast<float>((i % 8) * kTileSize) + kTileSize / 2.0f;
+        float cy = static_cast<float>((i / 8) * kTileSize) + kTileSize / 2.0f;
+        image.DrawGem(cx, cy, 12.0f - static_cast<float>(i / 10) * 0.6f, Piece(i));
+    }
+    return image;
+}
+
+CImage PaintMeshTexture()
+{
+    CImage image(256, 256);
+    image.DrawRoundedRect(2, 2, 252, 252, 18, Lavender(), Dusk(), Ink(), 3);
+    image.DrawRoundedRect(22, 22, 212, 212, 10, Night(), Dusk(), Gold(), 2);
+    for (int k = 0; k < 4; ++k)
+        image.DrawGem(k % 2 ? 234.0f : 22.0f, k / 2 ? 234.0f : 22.0f, 12, Gold());
+    return image;
+}
+
+CImage PaintComicsMask()
+{
+    // A dark frame round the panels; the middle stays clear for the slides.
+    CImage image(1024, 1024);
+    image.FillGradient(0, 0, 800, 600, Night(), Ink());
+    for (int y = 40; y < 560; ++y)
+        for (int x = 40; x < 760; ++x)
+            image.Set(x, y, SColour{0, 0, 0, 0});
+    image.DrawShape(
+        30, 30, 770, 570,
+        [](float x, float y)
+        {
+            float qx = std::fabs(x - 400) - 348, qy = std::fabs(y - 300) - 248;
+            float d = std::sqrt(std::max(qx, 0.0f) * std::max(qx, 0.0f) + std::max(qy, 0.0f) * std::max(qy, 0.0f)) +
+                      std::min(std::max(qx, qy), 0.0f) - 12;
+            return std::fabs(d) - 3;
+        },
+        Gold(), Amber(), Ink(), 1);
+    return image;
+}
+
+CImage PaintSepia(const SFaces& faces)
+{
+    // The game shows the part (5, 84) to (505, 444).
+    CImage image(512, 512);
+    const SColour paper = Rgb(0xE9D3A8), brown = Rgb(0x6B4A2A);
+    image.FillGradient(5, 84, 505, 444, paper, Mix(paper, brown, 0.35f));
+    image.DrawGlow(255, 250, 230, Rgb(0xFFF0C8, 0.6f));
+    for (int i = 0; i < 3; ++i)
+        image.DrawShape(
+            5, 300, 505, 444,
+            [=](float x, float y)
+            { return 330 + 30 * static_cast<float>(i) + 18 * std::sin(x * 0.012f + static_cast<float>(i) * 2) - y; },
+            Mix(paper, brown, 0.3f + 0.15f * static_cast<float>(i)), Mix(paper, brown, 0.6f), Mix(paper, brown, 0.8f),
+            1);
+    faces.m_SerifBold.DrawText(image, "Quillmere", 54, 255, 230, Rgb(0x5A3A1E), Rgb(0xFFF0C8, 0.8f), 2, true);
+    faces.m_SerifBold.DrawText(image, "a tale of ink and stars", 20, 255, 270, Rgb(0x6B4A2A), Rgb(0xFFF0C8, 0.6f), 1,
+                               true);
+    return image;
+}
+
+CImage PaintLoading(const SFaces& faces)
+{
+    CImage image = PaintBackdrop(0);
+    faces.m_SerifBold.DrawText(image, "Quillmere", 72, 400, 220, Cream(), Ink(0.9f), 3, true);
+    faces.m_SansBold.DrawText(image, "Loading", 26, 400, 600 - 18, Cream(), Ink(0.9f), 2, true);
+    // The loading bar lies under the screen: 390 x 373 from (0, 625), shown from its bottom up.
+    image.DrawRoundedRect(150, 627, 90, 370, 40, Rgb(0xFFF3D6, 0.95f), Rgb(0xF4C44E, 0.95f), Ink(0.9f), 3);
+    image.DrawGlow(195, 700, 60, White(0.5f));
+    return image;
+}
+
+CImage PaintMenuLogo(const SFaces& faces, bool bLit)
+{
+    // The game draws 800 x 600 of this picture from (476, 509): the badge sits in the part that
+    // stays on the screen, and the rest is clear, so that no repeat or edge of the picture shows.
+    CImage image(512, 128);
+    if (bLit)
+        image.DrawGlow(150, 40, 150, Gold(0.45f));
+    image.DrawRoundedRect(10, 8, 280, 64, 30, bLit ? Cream() : Lavender(), bLit ? Gold() : Dusk(), Ink(), 3);
+    faces.m_SansBold.DrawText(image, "More games", 26, 150, 50, bLit ? Ink() : Cream(), bLit ? Cream(0.6f) : Ink(0.8f),
+                              1.5f, true);
+    return image;
+}
+
+CImage PaintPublisher(const SFaces& faces)
+{
+    // Drawn for the 800 x 600 screen and stretched over the picture, which the game stretches back.
+    CImage screen(800, 600);
+    screen.FillGradient(0, 0, 800, 600, Night(), Ink());
+    screen.DrawGlow(400, 250, 330, Dusk(0.9f));
+    screen.DrawGem(400, 230, 64, Gold());
+    faces.m_SerifBold.DrawText(screen, "Quillmere Studio", 56, 400, 390, Cream(), Ink(), 3, true);
+    faces.m_Sans.DrawText(screen, "made with care", 22, 400, 430, Lavender(), Ink(), 1, true);
+    CImage image(1024, 1024);
+    image.DrawImage(screen, 0, 0, 1024, 1024);
+    return image;
+}
+
+CImage PaintSpare(int nIndex)
+{
+    CImage image(32, 32);
+    image.DrawGem(16, 16, 12, Piece(nIndex));
+    return image;
+}
+
+namespace
+{
+
+// The distance to a closed polygon, negative inside.
+float PolygonDistance(const std::vector<std::pair<float, float>>& points, float px, float py)
+{
+    float d = 1e9f;
+    bool bInside = false;
+    for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i++)
+    {
+        float ax = points[j].first, ay = points[j].second, bx = points[i].first, by = points[i].second;
+        float ex = bx - ax, ey = by - ay, wx = px - ax, wy = py - ay;
+        float t = std::max(0.0f, std::min(1.0f, (wx * ex + wy * ey) / (ex * ex + ey * ey)));
+        float dx = wx - ex * t, dy = wy - ey * t;
+        d = std::min(d, std::sqrt(dx * dx + dy * dy));
+        if ((ay > py) != (by > py) && px < ax + (py - ay) * ex / ey)
+            bInside = !bInside;
+    }
+    return bInside ? -d : d;
+}
+
+void DrawPolygon(CImage& image, const std::vector<std::pair<float, float>>& points, const SColour& top,
+                 const SColour& bottom, const SColour& outline, float fOutline)
+{
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (const auto& p : points)
+    {
+        x0 = std::min(x0, p.first), y0 = std::min(y0, p.second);
+        x1 = std::max(x1, p.first), y1 = std::max(y1, p.second);
+    }
+    image.DrawShape(
+        x0, y0, x1, y1, [&](float x, float y) { return PolygonDistance(points, x, y); }, top, bottom, outline,
+        fOutline);
+}
+
+std::vector<std::pair<float, float>> Star(float cx, float cy, float r)
+{
+    std::vector<std::pair<float, float>> points;
+    for (int i = 0; i < 10; ++i)
+    {
+        float a = -1.5707963f + static_cast<float>(i) * 0.6283185f;
+        float fR = i % 2 ? r * 0.45f : r;
+        points.push_back({cx + fR * std::cos(a), cy + fR * std::sin(a)});
+    }
+    return points;
+}
+
+} // namespace
+
+CImage PaintMenuParts()
+{
+    CImage image(512, 512);
+    const SColour buttons[4] = {Teal(), Lavender(), Amber(), Rose()};
+    for (int k = 0; k < 4; ++k)
+    {
+        float cx = static_cast<float>(128 * k) + kMenuButtonSize / 2.0f, cy = kMenuButtonSize / 2.0f, r = 50;
+        image.DrawGlow(cx, cy + 4, r + 6, Ink(0.5f));
+        image.DrawEllipse(cx, cy, r, r, Mix(buttons[k], White(), 0.35f), Mix(buttons[k], Ink(), 0.3f), Ink(), 3);
+        image.DrawEllipse(cx, cy, r - 9, r - 9, Mix(buttons[k], White(), 0.15f), Mix(buttons[k], Ink(), 0.15f),
+                          Cream(0.8f), 2);
+        const SColour icon = Cream(), iconEdge = Ink(0.8f);
+        if (k == 0) // play: a triangle
+            DrawPolygon(image, {{cx - 12, cy - 20}, {cx + 22, cy}, {cx - 12, cy + 20}}, icon, Gold(), iconEdge, 2);
+        else if (k == 1) // options: three sliders
+            for (int i = 0; i < 3; ++i)
+            {
+                float y = cy - 14 + 14 * static_cast<float>(i);
+                image.DrawRoundedRect(cx - 20, y - 3, 40, 6, 3, icon, icon, iconEdge, 1.5f);
+                image.DrawEllipse(cx - 10 + 10 * static_cast<float>(i), y, 6, 6, Gold(), Amber(), iconEdge, 1.5f);
+            }
+        else if (k == 2) // high scores: a star
+            DrawPolygon(image, Star(cx, cy + 2, 24), icon, Gold(), iconEdge, 2);
+        else // quit: a cross of two round bars
+            for (float s : {1.0f, -1.0f})
+                image.DrawShape(
+                    cx - 24, cy - 24, cx + 24, cy + 24,
+                    [=](float x, float y)
+                    {
+                        float ax = cx - 15, ay = cy - 15 * s, ex = 30, ey = 30 * s;
+                        float t = std::max(0.0f, std::min(1.0f, ((x - ax) * ex + (y - ay) * ey) / (ex * ex + ey * ey)));
+                        float dx = x - ax - ex * t, dy = y - ay - ey * t;
+                        return std::sqrt(dx * dx + dy * dy) - 6;
+                    },
+                    icon, Gold(), iconEdge, 2);
+    }
+    // The banner hangs from its top edge and ends in a notch.
+    const float bx = 0, by = 128;
+    DrawPolygon(image,
+                {{bx + 8, by + 4},
+                 {bx + kBannerW - 8, by + 4},
+                 {bx + kBannerW - 8, by + kBannerH - 8},
+                 {bx + kBannerW / 2.0f, by + kBannerH - 48},
+                 {bx + 8, by + kBannerH - 8}},
+                Rose(), Rgb(0x6A2A5A), Gold(), 4);
+    image.DrawRoundedRect(bx + 2, by + 2, kBannerW - 4, 14, 6, Gold(), Amber(), Ink(), 2);
+    image.DrawGem(bx + kBannerW / 2.0f, by + 90, 30, Gold());
+    DrawPolygon(image, Star(bx + kBannerW / 2.0f, by + 170, 22), Cream(), Gold(), Ink(0.7f), 2);
+    // The emblem: a gold star in a soft glow.
+    const float ex = 128 + kEmblemSize / 2.0f, ey = 128 + kEmblemSize / 2.0f;
+    image.DrawGlow(ex, ey, 60, Gold(0.45f));
+    DrawPolygon(image, Star(ex, ey, 44), Cream(), Gold(), Ink(0.8f), 2.5f);
+    return image;
+}

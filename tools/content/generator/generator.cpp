@@ -1,0 +1,95 @@
+#include "generator.h"
+
+#include "data.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <sys/stat.h>
+
+namespace
+{
+
+bool CopyFile(const std::string& from, const std::string& to)
+{
+    FILE* pFile = std::fopen(from.c_str(), "rb");
+    if (!pFile)
+        return false;
+    Bytes data;
+    int c;
+    while ((c = std::fgetc(pFile)) != EOF)
+        data.push_back(static_cast<uint8_t>(c));
+    std::fclose(pFile);
+    return SaveBytes(to, data);
+}
+
+bool Save(const std::string& path, const Bytes& data)
+{
+    if (SaveBytes(path, data))
+        return true;
+    std::fprintf(stderr, "content kit: cannot write %s\n", path.c_str());
+    return false;
+}
+
+} // namespace
+
+std::string CCatalogue::Markdown() const
+{
+    std::string out = R"(# The data set's entries
+
+The content kit writes every entry that the game addresses, at its index and of its kind. Entries
+marked as placeholders are minimal but valid by their format (gem tiles, dusk backdrops, plain
+levels, short synthesised tones, numbered texts); each is replaced by its real content when the
+part of the game that uses it is built.
+
+Placeholder sprite sets hold 40 looping animations of 12 steps of 0.1 s each, over 64 gem tiles of
+32 x 32 pixels in the shared "tiles_common.png"; the screen sets also show a full-screen backdrop
+(800 x 600 of a 1024 x 1024 picture) in animations 0 to 2. The hidden-object sets hold a playable
+scene in their object animations (2 in the opening sets 4c+16, 6 to 8 in the chapter sets 4c+17):
+for each slot one part and one target, visible from the start. The sets' textures are found by name and
+take the indexes no reader addresses; every other unaddressed index below 71 holds a small spare
+picture, so that no index is a hole.
+
+Rules the kit checks as it writes: every picture has power-of-two sides of at most 1024; every
+entry name is unique and none is the start of another; every pack carries version byte 1 (the
+media pack needs it for lookup by name).
+
+This table is written by the kit itself (`content_generator <folder> <play.url> <table>`), and a test
+keeps the copy in tools/content/ENTRIES.md up to date with it.
+
+)";
+    out += "| pack | index | name | kind | used for | placeholder |\n|---|---|---|---|---|---|\n";
+    std::vector<SEntryRow> rows = m_Rows;
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const SEntryRow& a, const SEntryRow& b)
+                     { return a.m_Pack != b.m_Pack ? a.m_Pack < b.m_Pack : a.m_nIndex < b.m_nIndex; });
+    for (const SEntryRow& row : rows)
+        out += "| " + row.m_Pack + " | " + (row.m_nIndex < 0 ? std::string("-") : std::to_string(row.m_nIndex)) +
+               " | " + row.m_Name + " | " + row.m_Kind + " | " + row.m_Use + " | " +
+               (row.m_bPlaceholder ? "yes" : "no") + " |\n";
+    return out;
+}
+
+bool GenerateContent(const std::string& gameFolder, const std::string& linkFileSource, std::string* pTable)
+{
+    for (const char* pszFolder : {"", "/Resources", "/fsdata", "/Publishers"})
+        mkdir((gameFolder + pszFolder).c_str(), 0755);
+    SFaces faces(QM_FONT_DIR);
+    CCatalogue catalogue;
+    bool bOk = CopyFile(linkFileSource, gameFolder + "/play.url");
+    bOk = Save(gameFolder + "/Resources/strings.qls", BuildStrings(catalogue)) && bOk;
+    bOk = Save(gameFolder + "/Resources/media.qlp", BuildMediaPack(faces, catalogue)) && bOk;
+    bOk = Save(gameFolder + "/Resources/sounds.qlp", BuildSoundPack(catalogue)) && bOk;
+    bOk = Save(gameFolder + "/Resources/levhexa.qlp", BuildLevelPack(true, catalogue)) && bOk;
+    bOk = Save(gameFolder + "/Resources/levrect.qlp", BuildLevelPack(false, catalogue)) && bOk;
+    bOk = Save(gameFolder + "/fsdata/logo_na.png", PaintMenuLogo(faces, false).EncodePng()) && bOk;
+    bOk = Save(gameFolder + "/fsdata/logo_a.png", PaintMenuLogo(faces, true).EncodePng()) && bOk;
+    bOk = Save(gameFolder + "/fsdata/publisher_quillmere.png", PaintPublisher(faces).EncodePng()) && bOk;
+    const std::string list = "publisher_quillmere.png\n";
+    bOk = Save(gameFolder + "/Publishers/publishers.dat", Bytes(list.begin(), list.end())) && bOk;
+    catalogue.Add("fsdata", -1, "logo_na.png, logo_a.png", "image", "main-menu logo, normal and lit (CLogo)", false);
+    catalogue.Add("fsdata", -1, "publisher_quillmere.png", "image", "publisher logo named by Publishers/publishers.dat",
+                  false);
+    if (pTable)
+        *pTable = catalogue.Markdown();
+    return bOk;
+}

@@ -1,0 +1,277 @@
+#include "data.h"
+#include "fonts.h"
+#include "palette.h"
+#include "writers/mesh_writer.h"
+#include "writers/pack_writer.h"
+#include "writers/sprite_writer.h"
+
+#include <algorithm>
+
+using namespace palette;
+
+namespace
+{
+
+// The media pack's entries below this index are addressed by number; named textures fill the gaps.
+constexpr int kAddressedEntries = 71;
+
+// Placeholder sets: enough animations and steps for every number a reader asks for.
+constexpr int kPlaceholderAnims = 40;
+constexpr int kPlaceholderSteps = 12;
+
+const char* const kTilesName = "tiles_common.png";
+const char* const kMenuPartsName = "menu_parts.png";
+
+std::string BackdropName(int nTheme)
+{
+    static const char* const kNames[] = {"backdrop_menu.png",     "backdrop_chapter1.png", "backdrop_chapter2.png",
+                                         "backdrop_chapter3.png", "backdrop_chapter4.png", "backdrop_comics.png"};
+    return kNames[nTheme];
+}
+
+// The objects of a placeholder hidden-object scene: for each of the four slots one part and one
+// target, visible from the start, so that every interlude can be played through.
+void AddSceneObjects(SSpriteSet& set, int nTilesTexture, SSpriteAnim& anim)
+{
+    anim.m_Steps.clear();
+    for (int k = 0; k < 4; ++k)
+        for (int nKind = 0; nKind < 2; ++nKind)
+        {
+            int x = 110 + 170 * k + 50 * nKind, y = nKind ? 260 : 400;
+            int nTile = nKind ? 8 + k : k;
+            SSpriteStep step;
+            step.m_nFrame = AddPicture(set, nTilesTexture, (nTile % 8) * kTileSize, (nTile / 8) * kTileSize, kTileSize,
+                                       kTileSize, x, y);
+            // Kind, slot, and visible at the start; every part is part 0 of its slot.
+            step.m_nTag = nKind | (k << 2) | (1 << 10);
+            anim.m_Steps.push_back(static_cast<int>(set.m_Steps.size()));
+            set.m_Steps.push_back(step);
+        }
+}
+
+// A set of gem tiles, and with a backdrop theme of 0 or more a full-screen picture in the given
+// backdrop animations: the frames the screens draw behind everything. Object animations hold a
+// playable hidden-object scene.
+SSpriteSet MakePlaceholderSet(int nTheme, std::initializer_list<int> backdropAnims = {0, 1, 2},
+                              std::initializer_list<int> objectAnims = {})
+{
+    SSpriteSet set;
+    int nTilesTexture = 0;
+    int nBackdropFrame = -1;
+    if (nTheme >= 0)
+    {
+        set.m_Textures.push_back(BackdropName(nTheme));
+        nTilesTexture = 1;
+        nBackdropFrame = AddPicture(set, 0, 0, 0, 800, 600);
+    }
+    set.m_Textures.push_back(kTilesName);
+    int nFirstTile = static_cast<int>(set.m_Frames.size());
+    for (int i = 0; i < kTileCount; ++i)
+        AddPicture(set, nTilesTexture, (i % 8) * kTileSize, (i / 8) * kTileSize, kTileSize, kTileSize);
+    auto contains = [](std::initializer_list<int> list, int a)
+    { return std::find(list.begin(), list.end(), a) != list.end(); };
+    for (int a = 0; a < kPlaceholderAnims; ++a)
+    {
+        SSpriteAnim anim;
+        anim.m_nFlags = 1;
+        if (contains(objectAnims, a))
+        {
+            AddSceneObjects(set, nTilesTexture, anim);
+            set.m_Anims.push_back(anim);
+            continue;
+        }
+        bool bBackdrop = nBackdropFrame >= 0 && contains(backdropAnims, a);
+        for (int s = 0; s < kPlaceholderSteps; ++s)
+        {
+            SSpriteStep step;
+            step.m_nFrame = bBackdrop ? nBackdropFrame : nFirstTile + (a + s) % kTileCount;
+            step.m_nDuration = 10;
+            anim.m_Steps.push_back(static_cast<int>(set.m_Steps.size()));
+            set.m_Steps.push_back(step);
+        }
+        set.m_Anims.push_back(anim);
+    }
+    return set;
+}
+
+// The main menu: its picture (animation 0), the four hot spots and their overlays (animation 1),
+// the banner (2), the emblem (3) and the picture behind, drawn four times larger (4).
+SSpriteSet MakeMenuSet()
+{
+    SSpriteSet set = MakePlaceholderSet(0, {0});
+    set.m_Textures.push_back(kMenuPartsName);
+    const int nParts = static_cast<int>(set.m_Textures.size()) - 1;
+    auto steps = [&](std::initializer_list<int> frames)
+    {
+        SSpriteAnim anim;
+        for (int nFrame : frames)
+        {
+            SSpriteStep step;
+            step.m_nFrame = nFrame;
+            step.m_nDuration = 10;
+            anim.m_Steps.push_back(static_cast<int>(set.m_Steps.size()));
+            set.m_Steps.push_back(step);
+        }
+        return anim;
+    };
+    // Hot spots in a square left of the banner; their overlays draw nothing yet.
+    const int kSpots[4][2] = {{150, 170}, {300, 170}, {150, 320}, {300, 320}};
+    std::vector<int> frames;
+    for (int k = 0; k < 4; ++k)
+        frames.push_back(
+            AddPicture(set, nParts, 128 * k, 0, kMenuButtonSize, kMenuButtonSize, kSpots[k][0], kSpots[k][1]));
+    for (int k = 0; k < 4; ++k)
+    {
+        set.m_Frames.push_back(SSpriteFrame());
+        frames.push_back(static_cast<int>(set.m_Frames.size()) - 1);
+    }
+    SSpriteAnim spots;
+    for (int nFrame : frames)
+        spots.m_Steps.push_back(steps({nFrame}).m_Steps[0]);
+    set.m_Anims[1] = spots;
+    set.m_Anims[2] = steps({AddPicture(set, nParts, 0, 128, kBannerW, kBannerH)});
+    set.m_Anims[3] = steps({AddPicture(set, nParts, 128, 128, kEmblemSize, kEmblemSize)});
+    set.m_Anims[4] = steps({AddPicture(set, 0, 0, 0, 200, 150)});
+    return set;
+}
+
+enum ELayout
+{
+    LayoutPlain,
+    LayoutOpeningScene, // entered with scene kind -1: backdrop 0, items 1, objects 2
+    LayoutChapterScene, // entered with kinds 0 to 2: backdrops 0 to 2, items 3 to 5, objects 6 to 8
+    LayoutMenu,
+};
+
+struct SSetSpec
+{
+    int m_nIndex;
+    const char* m_pszName;
+    int m_nTheme; // -1: tiles only
+    const char* m_pszUse;
+    ELayout m_Layout;
+};
+
+const SSetSpec kSets[] = {
+    {3, "set03_intro_slides_a.spr", 5, "intro comics, slides 0-2 (CBack COMICS)", LayoutPlain},
+    {5, "set05_intro_slides_b.spr", 5, "intro comics, slides 3-5", LayoutPlain},
+    {7, "set07_intro_slides_c.spr", 5, "intro comics, slides 6-8", LayoutPlain},
+    {9, "set09_intro_slides_d.spr", 5, "intro comics, slides 9-10", LayoutPlain},
+    {11, "set11_ending_slides_a.spr", 5, "ending comics, slides 0-2 (CBack ENDING)", LayoutPlain},
+    {13, "set13_ending_slides_b.spr", 5, "ending comics, slides 3-5", LayoutPlain},
+    {15, "set15_ending_slides_c.spr", 5, "ending comics, slides 6-8", LayoutPlain},
+    {17, "set17_ending_slides_d.spr", 5, "ending comics, slides 9-11", LayoutPlain},
+    {20, "set20_interlude1.spr", 1, "hidden-object scene of chapter 1 (4c+16)", LayoutOpeningScene},
+    {21, "set21_chapter1.spr", 1, "chapter 1 backdrop and its later interlude (4c+17)", LayoutChapterScene},
+    {24, "set24_interlude2.spr", 2, "hidden-object scene of chapter 2", LayoutOpeningScene},
+    {25, "set25_chapter2.spr", 2, "chapter 2 backdrop and interlude", LayoutChapterScene},
+    {28, "set28_interlude3.spr", 3, "hidden-object scene of chapter 3", LayoutOpeningScene},
+    {29, "set29_chapter3.spr", 3, "chapter 3 backdrop and interlude", LayoutChapterScene},
+    {32, "set32_interlude4.spr", 4, "hidden-object scene of chapter 4", LayoutOpeningScene},
+    {33, "set33_chapter4.spr", 4, "chapter 4 backdrop and interlude", LayoutChapterScene},
+    {35, "set35_menu.spr", 0, "main-menu sheet: picture, hot spots, banner (CBack MENU), credits", LayoutMenu},
+    {38, "set38_level_panel.spr", -1, "level-scene panel (CLevelScene)", LayoutPlain},
+    {42, "set42_level_picture0.spr", 1, "level-scene picture while chapter 1's change is pending (41 + chapter)",
+     LayoutPlain},
+    {43, "set43_level_picture1.spr", 1, "level-scene picture of chapter 1 (42 + chapter)", LayoutPlain},
+    {44, "set44_level_picture2.spr", 2, "level-scene picture of chapter 2", LayoutPlain},
+    {45, "set45_level_picture3.spr", 3, "level-scene picture of chapter 3", LayoutPlain},
+    {46, "set46_level_picture4.spr", 4, "level-scene picture of chapter 4", LayoutPlain},
+    {49, "set49_ingame_interface.spr", -1, "in-game interface: HUD, flyers, CBack (CInterfaceManager)", LayoutPlain},
+    {54, "set54_interface.spr", -1, "interface windows, cursor (CInterfaceManager)", LayoutPlain},
+    {56, "set56_effects.spr", -1, "effects particles and trails (CEffectsManager)", LayoutPlain},
+    {67, "set67_board.spr", -1, "board cells, pieces, decorations (CBoard)", LayoutPlain},
+};
+
+void AddMeshes(CPackWriter& pack, CCatalogue& catalogue)
+{
+    // The transition's three meshes: the turning card, the base under it and the snapshot plane.
+    struct
+    {
+        int m_nIndex;
+        const char* m_pszName;
+        float m_fWidth, m_fHeight;
+        const char* m_pszUse;
+    } const kMeshes[] = {
+        {68, "mesh68_turn.txt", 380, 285, "turn transition: the turning mesh (g_iTurnMesh)"},
+        {69, "mesh69_base.txt", 400, 300, "turn transition: the base mesh (g_iBaseMesh)"},
+        {70, "mesh70_snapshot.txt", 400, 300, "turn transition: the snapshot plane (g_iSnapshotMesh)"},
+    };
+    for (const auto& m : kMeshes)
+    {
+        pack.SetEntry(m.m_nIndex, m.m_pszName, WriteMesh(MakeGridMesh(m.m_fWidth, m.m_fHeight, 4, 3, 0, 0, 1, 1)));
+        catalogue.Add("media.qlp", m.m_nIndex, m.m_pszName, "text mesh", m.m_pszUse, true);
+    }
+}
+
+void AddFonts(CPackWriter& pack, const SFaces& faces, CCatalogue& catalogue)
+{
+    struct
+    {
+        int m_nTable, m_nTexture;
+        SFontStyle m_Style;
+        const char* m_pszUse;
+    } const kFonts[] = {
+        {59, 58, {&faces.m_SansBold, 30, White(), Cream(), Ink(0.95f), 2.0f}, "font 0: titles and flyer texts"},
+        {60, 61, {&faces.m_Sans, 16, White(), Rgb(0xF4F0FF), Ink(0.85f), 1.0f}, "font 1: lists and high scores"},
+        {62, 63, {&faces.m_SansBold, 20, White(), Cream(), Ink(0.9f), 1.5f}, "font 2: buttons and captions"},
+        {64, 65, {&faces.m_Sans, 12, White(), White(), Ink(0.6f), 1.0f}, "font 3: small print"},
+    };
+    for (size_t i = 0; i < 4; ++i)
+    {
+        const auto& f = kFonts[i];
+        SBitmapFont font = BuildFont(f.m_Style, Alphabet());
+        std::string base = "font" + std::to_string(i);
+        pack.SetEntry(f.m_nTable, base + "_glyphs.spr", WriteGlyphTable(font.m_Table));
+        pack.SetEntry(f.m_nTexture, base + "_texture.png", font.m_Texture.EncodePng());
+        catalogue.Add("media.qlp", f.m_nTable, base + "_glyphs.spr", "glyph table", f.m_pszUse, false);
+        catalogue.Add("media.qlp", f.m_nTexture, base + "_texture.png", "image", f.m_pszUse, false);
+    }
+}
+
+} // namespace
+
+Bytes BuildMediaPack(const SFaces& faces, CCatalogue& catalogue)
+{
+    CPackWriter pack(1);
+    auto image =
+        [&](int nIndex, const std::string& name, const CImage& picture, const std::string& use, bool bPlaceholder)
+    {
+        pack.SetEntry(nIndex, name, picture.EncodePng());
+        catalogue.Add("media.qlp", nIndex, name, "image", use, bPlaceholder);
+    };
+    image(0, "tex00_transition_frame.png", PaintMeshTexture(), "texture of the turn and base meshes (g_iMeshTexture)",
+          true);
+    image(1, "tex01_comics_mask.png", PaintComicsMask(), "comics frame mask (CBack COMICS, ENDING)", true);
+    image(50, "tex50_sepia_intro.png", PaintSepia(faces), "sepia intro picture (CBack SEPPIA)", false);
+    image(57, "tex57_loading.png", PaintLoading(faces), "loading screen and its bar (CBack LOADING, frame render)",
+          false);
+    AddFonts(pack, faces, catalogue);
+    AddMeshes(pack, catalogue);
+    for (const SSetSpec& spec : kSets)
+    {
+        SSpriteSet set = spec.m_Layout == LayoutOpeningScene   ? MakePlaceholderSet(spec.m_nTheme, {0}, {2})
+                         : spec.m_Layout == LayoutChapterScene ? MakePlaceholderSet(spec.m_nTheme, {0, 1, 2}, {6, 7, 8})
+                         : spec.m_Layout == LayoutMenu         ? MakeMenuSet()
+                                                               : MakePlaceholderSet(spec.m_nTheme);
+        pack.SetEntry(spec.m_nIndex, spec.m_pszName, WriteSpriteSet(set));
+        catalogue.Add("media.qlp", spec.m_nIndex, spec.m_pszName, "sprite set", spec.m_pszUse,
+                      spec.m_Layout != LayoutMenu);
+    }
+
+    // The textures the sets name take the free places first.
+    image(pack.FreeIndex(kAddressedEntries), kTilesName, PaintTiles(), "gem tiles of every placeholder set (by name)",
+          true);
+    image(pack.FreeIndex(kAddressedEntries), kMenuPartsName, PaintMenuParts(),
+          "main-menu buttons, banner and emblem (by name)", false);
+    for (int nTheme = 0; nTheme < 6; ++nTheme)
+        image(pack.FreeIndex(kAddressedEntries), BackdropName(nTheme), PaintBackdrop(nTheme),
+              "backdrop picture of the screen sets (by name)", true);
+    for (int i = pack.FreeIndex(kAddressedEntries); i < kAddressedEntries; i = pack.FreeIndex(kAddressedEntries))
+    {
+        std::string name = "spare" + std::to_string(i) + ".png";
+        image(i, name, PaintSpare(i), "not addressed: a small picture keeps the index filled", true);
+    }
+
+    return pack.BuildChecked();
+}
