@@ -2,6 +2,7 @@
 
 #include "media/error_log.h"
 #include "media/paths.h"
+#include "media/resource_pack.h"
 #include "platform/system.h"
 
 #include <algorithm>
@@ -16,8 +17,8 @@ BYTE g_bSoundReady = 0;
 namespace
 {
 
-// Copies entry k of "sounds.qlp" to the scratch file g_szTempFile; the resource pack reader provides it.
-HRESULT ExtractSoundEntry(int) { return E_FAIL; }
+// Copies entry k of "sounds.qlp" to the scratch file g_szTempFile.
+HRESULT ExtractSoundEntry(int k) { return g_ResourcePack.ExtractEntry(L"sounds.qlp", k); }
 
 bool IsSoundId(int id) { return id >= 0 && id < SOUND_COUNT; }
 

@@ -495,3 +495,21 @@ TEST_F(SoundManagerTest, ADecodedSoundPlaysAtItsOwnLevel)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(SoundManagerTest, AllThirtyOneSoundsOfTheGamesPackLoadAndPlay)
+{
+    StringCchPrintfW(g_szExeFolder, MAX_PATH, L"%s/", Wide(QM_GAME_FOLDER).c_str());
+    for (int k = 0; k < SOUND_COUNT; ++k)
+        ASSERT_EQ(m_Manager.AddSound(k), 0) << "sound " << k << ": " << Log();
+    g_bSoundReady = 1;
+    m_Manager.SetVolume(1, 1.0f);
+    m_Manager.Play(1, 0);
+    EXPECT_TRUE(m_Manager.IsPlaying(1));
+    EXPECT_GT(Rms(Render(kSettle * 2), 0, kSettle * 2), 0.001);
+    g_szExeFolder[0] = 0;
+}
+
+} // namespace

@@ -1,6 +1,8 @@
 #include "data.h"
 #include "writers/string_writer.h"
 
+#include <fstream>
+
 std::u16string Alphabet()
 {
     return Utf8ToUtf16("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"
@@ -9,12 +11,40 @@ std::u16string Alphabet()
                        "\u00ea\u00e2\u00ee\u00f4\u00fb\u00eb\u00ef\u00f1\u00a9");
 }
 
+namespace
+{
+
+// One text a line, line k for id k; "\n" stands for a line break and "\\" for a backslash.
+std::vector<std::string> ReadTexts(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        KitFail("cannot read the game's texts: " + path);
+    std::vector<std::string> texts;
+    std::string line;
+    while (std::getline(in, line))
+    {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        std::string text;
+        for (size_t i = 0; i < line.size(); ++i)
+        {
+            if (line[i] == '\\' && i + 1 < line.size() && (line[i + 1] == 'n' || line[i + 1] == '\\'))
+                text += line[++i] == 'n' ? '\n' : '\\';
+            else
+                text += line[i];
+        }
+        texts.push_back(text);
+    }
+    if (texts.size() != 260)
+        KitFail("the game's texts need exactly 260 lines, ids 0 to 259: " + path);
+    return texts;
+}
+
+} // namespace
+
 Bytes BuildStrings(CCatalogue& catalogue)
 {
-    // Every id the game names, 0 to 259; the real texts come with the screens that show them.
-    std::vector<std::string> texts;
-    for (int id = 0; id < 260; ++id)
-        texts.push_back("Text " + std::to_string(id));
-    catalogue.Add("strings.qls", -1, "ids 0-259", "strings", "every text of the game (placeholder texts)", true);
-    return WriteStringTable(Alphabet(), texts);
+    catalogue.Add("strings.qls", -1, "ids 0-259", "strings", "every text of the game", false);
+    return WriteStringTable(Alphabet(), ReadTexts(QM_TEXT_FILE));
 }
