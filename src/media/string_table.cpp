@@ -37,24 +37,25 @@ wchar_t CStringTable::GetAlphabetChar(int g) const
     return g >= 0 && g < static_cast<int>(m_Alphabet.size()) ? static_cast<wchar_t>(m_Alphabet[g]) : L' ';
 }
 
-void CStringTable::Load(FILE* pFile)
+bool CStringTable::Load(FILE* pFile)
 {
     Free();
     if (!pFile)
-        return;
+        return false;
     WORD nAlphabet = 0;
     if (!ReadWordLE(pFile, nAlphabet))
-        return;
+        return false;
     for (WORD i = 0; i < nAlphabet; ++i)
     {
         WORD ch = 0;
         if (!ReadWordLE(pFile, ch))
-            return;
+            return false;
         m_Alphabet.push_back(ch);
     }
     WORD nStrings = 0;
     if (!ReadWordLE(pFile, nStrings))
-        return;
+        return false;
+    bool bValid = true;
     if (nStrings > m_Runs.size())
     {
         m_Runs.resize(nStrings);
@@ -64,7 +65,7 @@ void CStringTable::Load(FILE* pFile)
     {
         WORD nLength = 0;
         if (!ReadWordLE(pFile, nLength))
-            return;
+            return false;
         std::vector<WORD>& run = m_Runs[id];
         std::wstring& text = m_Texts[id];
         run.reserve(nLength);
@@ -73,14 +74,18 @@ void CStringTable::Load(FILE* pFile)
         {
             WORD g = 0;
             if (!ReadWordLE(pFile, g))
-                return;
+                return false;
             // The fonts index their glyphs by the run: a glyph the alphabet lacks becomes a space.
             if (g != GLYPH_SPACE && g != GLYPH_NEWLINE && g >= m_Alphabet.size())
+            {
                 g = GLYPH_SPACE;
+                bValid = false;
+            }
             run.push_back(g);
             text.push_back(GetAlphabetChar(g));
         }
     }
+    return bValid;
 }
 
 WORD CStringTable::CharToGlyph(wchar_t ch) const

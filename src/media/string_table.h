@@ -20,9 +20,10 @@ class CStringTable
 public:
     CStringTable();
 
-    // Reads the whole table from the stream's position. A file that ends early keeps what was read
-    // and leaves the rest empty; a glyph outside the alphabet is kept as a space.
-    void Load(FILE* pFile);
+    // Reads the whole table from the stream's position; bytes after the last string are ignored.
+    // False when the file ends early or a glyph lies outside the alphabet: the caller treats that as
+    // a missing table. What was read stays, with such a glyph kept as a space.
+    bool Load(FILE* pFile);
     void Free();
 
     WORD CharToGlyph(wchar_t ch) const;

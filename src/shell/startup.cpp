@@ -81,21 +81,25 @@ bool CheckSingleInstance(const wchar_t* pszName)
     return false;
 }
 
-void InitGlobals()
+bool InitGlobals()
 {
     DXUTSetCursorSettings(true, true);
 
     wchar_t szPath[MAX_PATH];
     StringCchPrintfW(szPath, MAX_PATH, L"%sResources\\strings.qls", g_szExeFolder);
     FILE* pFile = _wfopen(szPath, L"rb");
-    if (!pFile)
+    if (pFile)
     {
-        LogError("CRITICAL ERROR !!! Could not load strings\n");
-        return;
+        g_pStringTable = new CStringTable();
+        bool bLoaded = g_pStringTable->Load(pFile);
+        std::fclose(pFile);
+        if (bLoaded)
+            return true;
+        delete g_pStringTable;
+        g_pStringTable = nullptr;
     }
-    g_pStringTable = new CStringTable();
-    g_pStringTable->Load(pFile);
-    std::fclose(pFile);
+    LogError("CRITICAL ERROR !!! Could not load strings\n");
+    return false;
 }
 
 void InitSound()
@@ -134,15 +138,23 @@ void ShutdownGame()
     g_Profiles.RemoveAll();
 }
 
+namespace
+{
+
+// A broken installation must not end as a success.
+int ReportCorruptInstallation()
+{
+    MessageBoxW(nullptr, L"Some files are corrupt. The game may not run. Please reinstall the game", L"Quillmere",
+                MB_OK | MB_ICONERROR);
+    return 1;
+}
+
+} // namespace
+
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, char*, int)
 {
     if (!CLogo::FileExists("play.url"))
-    {
-        MessageBoxW(nullptr, L"Some files are corrupt. The game may not run. Please reinstall the game", L"Quillmere",
-                    MB_OK | MB_ICONERROR);
-        // A missing installation must not end as a success.
-        return 1;
-    }
+        return ReportCorruptInstallation();
 
     crt::srand(GetTickCount());
     g_bPauseAllowed = 0;
@@ -177,7 +189,9 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, char*, int)
     DXUTSetCallbackMouse(MouseProc, true);
 
     DXUTSetCursorSettings(true, true);
-    InitGlobals();
+    // Without its texts the game could show nothing and would fail at the first one it draws.
+    if (!InitGlobals())
+        return ReportCorruptInstallation();
     DXUTInit(true, true, true);
     DXUTSetShortcutKeySettings(true, true);
 

@@ -5,7 +5,8 @@
 #include "platform/types.h"
 
 bool CheckSingleInstance(const wchar_t* pszName);
-void InitGlobals();
+// False when the string table is missing or damaged: the game cannot show a single text.
+bool InitGlobals();
 void InitSound();
 void ApplyVolumes(float fEffectsVolume, float fMusicVolume);
 void ShutdownGame();

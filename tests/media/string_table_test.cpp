@@ -28,20 +28,22 @@ std::string StringFile(const std::wstring& alphabet, const std::vector<std::vect
     return bytes;
 }
 
-void LoadFrom(CStringTable& table, const std::string& bytes)
+bool LoadFrom(CStringTable& table, const std::string& bytes)
 {
     CTempDir dir;
     WriteTextFile(dir / "strings.qls", bytes);
     FILE* pFile = std::fopen((dir / "strings.qls").c_str(), "rb");
-    ASSERT_NE(pFile, nullptr);
-    table.Load(pFile);
+    if (!pFile)
+        return false;
+    bool bLoaded = table.Load(pFile);
     std::fclose(pFile);
+    return bLoaded;
 }
 
 TEST(StringTable, DecodesRunsAndKeepsThem)
 {
     CStringTable table;
-    LoadFrom(table, StringFile(L"Hiy!\u00e9", {{0, 1, GLYPH_SPACE, 2, 3}, {}, {4, GLYPH_NEWLINE, 4}}));
+    EXPECT_TRUE(LoadFrom(table, StringFile(L"Hiy!\u00e9", {{0, 1, GLYPH_SPACE, 2, 3}, {}, {4, GLYPH_NEWLINE, 4}})));
     EXPECT_STREQ(table.GetText(0), L"Hi y!");
     EXPECT_EQ(table.GetLength(0), 5);
     EXPECT_EQ(table.GetGlyphs(0)[2], GLYPH_SPACE);
@@ -61,20 +63,23 @@ TEST(StringTable, SurvivesHostileFiles)
         std::string m_Bytes;
         std::wstring m_Text0;
         std::wstring m_Text1;
+        bool m_bValid;
     };
     std::string good = StringFile(L"ab", {{0, 1}, {1, 0}});
     const SCase cases[] = {
-        {"empty", "", L"", L""},
-        {"one byte", std::string(1, '\x05'), L"", L""},
-        {"alphabet cut short", good.substr(0, 4), L"", L""},
-        {"cut inside the second string", good.substr(0, good.size() - 1), L"ab", L"b"},
-        {"glyph beyond the alphabet", StringFile(L"ab", {{0, 7, 1}, {}}), L"a b", L""},
-        {"count far beyond the records", StringFile(L"ab", {{0}}).substr(0, 6) + std::string("\xFF\xFF", 2), L"", L""},
+        {"empty", "", L"", L"", false},
+        {"one byte", std::string(1, '\x05'), L"", L"", false},
+        {"alphabet cut short", good.substr(0, 4), L"", L"", false},
+        {"cut inside the second string", good.substr(0, good.size() - 1), L"ab", L"b", false},
+        {"glyph beyond the alphabet", StringFile(L"ab", {{0, 7, 1}, {}}), L"a b", L"", false},
+        {"count far beyond the records", StringFile(L"ab", {{0}}).substr(0, 6) + std::string("\xFF\xFF", 2), L"", L"",
+         false},
+        {"bytes after the last string are ignored", good + "junk", L"ab", L"ba", true},
     };
     for (const SCase& c : cases)
     {
         CStringTable table;
-        LoadFrom(table, c.m_Bytes);
+        EXPECT_EQ(LoadFrom(table, c.m_Bytes), c.m_bValid) << c.m_pszName;
         EXPECT_EQ(std::wstring(table.GetText(0)), c.m_Text0) << c.m_pszName;
         EXPECT_EQ(std::wstring(table.GetText(1)), c.m_Text1) << c.m_pszName;
         EXPECT_EQ(table.GetLength(0), static_cast<int>(c.m_Text0.size())) << c.m_pszName;

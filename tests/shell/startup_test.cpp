@@ -6,6 +6,7 @@
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 namespace
@@ -113,6 +114,30 @@ TEST(Startup, AStaleSocketWithoutALockDoesNotStopAStart)
     SProcessResult r = RunProcess(Game({"-constantframetime", "-quitafterframe:2"}), home.m_WorkDir, home.Env());
     EXPECT_EQ(r.m_nExitCode, 0) << r.m_Stderr;
     EXPECT_TRUE(FileExistsOnDisk(home.UserDataFolder() + "error.log"));
+}
+
+TEST(Startup, AMissingOrDamagedStringTableEndsWithTheBox)
+{
+    // A game folder of its own, so its Resources can be broken: the game finds them beside itself.
+    for (const char* pszCase : {"missing", "damaged"})
+    {
+        SGameHome home;
+        std::string folder = home.m_Root / "game";
+        mkdir(folder.c_str(), 0700);
+        mkdir((folder + "/Resources").c_str(), 0700);
+        std::string binary;
+        ASSERT_TRUE(ReadTextFile(QM_GAME_BINARY, binary));
+        ASSERT_TRUE(WriteTextFile(folder + "/quillmere", binary));
+        chmod((folder + "/quillmere").c_str(), 0700);
+        if (std::string(pszCase) == "damaged")
+            WriteTextFile(folder + "/Resources/strings.qls", std::string("\x02\x00a\x00b\x00\x01\x00\x05\x00", 10));
+        SProcessResult r = RunProcess({folder + "/quillmere", "-quitafterframe:1"}, home.m_WorkDir, home.Env());
+        EXPECT_EQ(r.m_nExitCode, 1) << pszCase;
+        EXPECT_NE(r.m_Stderr.find("Some files are corrupt."), std::string::npos) << pszCase << r.m_Stderr;
+        std::string log;
+        ReadTextFile(home.UserDataFolder() + "error.log", log);
+        EXPECT_NE(log.find("\tCRITICAL ERROR !!! Could not load strings\n"), std::string::npos) << pszCase;
+    }
 }
 
 } // namespace
