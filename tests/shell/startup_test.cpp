@@ -130,7 +130,11 @@ TEST(Startup, AMissingOrDamagedStringTableEndsWithTheBox)
         ASSERT_TRUE(WriteTextFile(folder + "/quillmere", binary));
         chmod((folder + "/quillmere").c_str(), 0700);
         if (std::string(pszCase) == "damaged")
-            WriteTextFile(folder + "/Resources/strings.qls", std::string("\x02\x00a\x00b\x00\x01\x00\x05\x00", 10));
+        {
+            // An alphabet of two letters and one string whose glyph 5 lies outside it.
+            const char bytes[] = {2, 0, 'a', 0, 'b', 0, 1, 0, 1, 0, 5, 0};
+            WriteTextFile(folder + "/Resources/strings.qls", std::string(bytes, sizeof(bytes)));
+        }
         SProcessResult r = RunProcess({folder + "/quillmere", "-quitafterframe:1"}, home.m_WorkDir, home.Env());
         EXPECT_EQ(r.m_nExitCode, 1) << pszCase;
         EXPECT_NE(r.m_Stderr.find("Some files are corrupt."), std::string::npos) << pszCase << r.m_Stderr;
