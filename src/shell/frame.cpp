@@ -1,17 +1,63 @@
 #include "shell/frame.h"
 
 #include "media/error_log.h"
+#include "shell/input.h"
+
+TickFlags g_TickFlags;
+int g_iLoadingStep = 0;
+float g_fLoadingProgress = 0;
+int g_iPendingTip = -1;
+float g_fPendingTipDelay = 0;
+BYTE g_bPendingTipForce = 0;
+BYTE g_bPendingTipBlocksInput = 0;
+
+namespace
+{
+const float g_fTickPeriods[TickCount] = {0.1f, 0.025f, 1.0f, 0.5f, 0.05f, 0.25f};
+}
+
+float GetTickPeriod(TickPeriod period) { return g_fTickPeriods[period]; }
+
+void TickFlags::Advance(float dt)
+{
+    for (int i = 0; i < TickCount; ++i)
+    {
+        m_fAccumulated[i] += dt;
+        while (m_fAccumulated[i] > g_fTickPeriods[i])
+        {
+            m_bRaised[i] = 1;
+            m_fAccumulated[i] -= g_fTickPeriods[i];
+        }
+    }
+}
+
+void TickFlags::ClearRaised()
+{
+    for (BYTE& b : m_bRaised)
+        b = 0;
+}
+
+void TickFlags::Reset()
+{
+    ClearRaised();
+    for (float& f : m_fAccumulated)
+        f = 0;
+}
+
+float ClampFrameTime(float fElapsedTime) { return fElapsedTime > 0.04f || fElapsedTime < 0.0f ? 0.04f : fElapsedTime; }
 
 void CALLBACK OnFrameMove(IDirect3DDevice9* pd3dDevice, double, float fElapsedTime)
 {
     if (!pd3dDevice)
         return;
-    float dt = fElapsedTime;
-    if (dt > 0.04f || dt < 0.0f)
-        dt = 0.04f;
-    (void)dt;
+    const float dt = ClampFrameTime(fElapsedTime);
+    // While the game is paused nothing moves: no flag, no edge, no update.
     if (DXUTIsTimePaused())
         return;
+    g_TickFlags.Advance(dt);
+    UpdateMouseButtons();
+    g_bKeyPressed = 0;
+    g_TickFlags.ClearRaised();
 }
 
 void CALLBACK OnFrameRender(IDirect3DDevice9* pd3dDevice, double, float)
