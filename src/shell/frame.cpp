@@ -1,6 +1,8 @@
 #include "shell/frame.h"
 
 #include "media/error_log.h"
+#include "platform/sprite.h"
+#include "shell/device_callbacks.h"
 #include "shell/input.h"
 
 TickFlags g_TickFlags;
@@ -60,6 +62,24 @@ void CALLBACK OnFrameMove(IDirect3DDevice9* pd3dDevice, double, float fElapsedTi
     g_TickFlags.ClearRaised();
 }
 
+namespace
+{
+
+// The dark layer over the frozen picture while the game is paused.
+void DrawPauseOverlay(IDirect3DDevice9* pd3dDevice)
+{
+    if (g_pSprite)
+        g_pSprite->Flush();
+    for (SScreenVertex& vertex : g_ScreenQuad)
+        vertex.colour = 0x99000000;
+    pd3dDevice->SetFVF(FVF_SCREENVERTEX);
+    pd3dDevice->SetTexture(0, nullptr);
+    pd3dDevice->SetTransform(D3DTS_WORLD, &g_mIdentity);
+    pd3dDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, g_ScreenQuad, sizeof(SScreenVertex));
+}
+
+} // namespace
+
 void CALLBACK OnFrameRender(IDirect3DDevice9* pd3dDevice, double, float)
 {
     if (!pd3dDevice)
@@ -70,5 +90,27 @@ void CALLBACK OnFrameRender(IDirect3DDevice9* pd3dDevice, double, float)
     pd3dDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0x00000000, 1.0f, 0);
     if (FAILED(pd3dDevice->BeginScene()))
         return;
+
+    // The 2D state of the frame.
+    pd3dDevice->SetTransform(D3DTS_WORLD, &g_mIdentity);
+    pd3dDevice->SetTransform(D3DTS_VIEW, &g_mIdentity);
+    pd3dDevice->SetTransform(D3DTS_PROJECTION, &g_mProjection);
+    pd3dDevice->SetMaterial(&g_Material);
+    pd3dDevice->SetRenderState(D3DRS_SHADEMODE, D3DSHADE_FLAT);
+    if (g_pSprite)
+        g_pSprite->Begin(D3DXSPRITE_ALPHABLEND | D3DXSPRITE_OBJECTSPACE);
+    pd3dDevice->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
+    pd3dDevice->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
+
+    pd3dDevice->SetTransform(D3DTS_WORLD, &g_mIdentity);
+    if (g_pSprite)
+        g_pSprite->SetTransform(&g_mIdentity);
+    pd3dDevice->SetTransform(D3DTS_WORLD, &g_mIdentity);
+
+    if (g_bPauseAllowed && DXUTIsTimePaused())
+        DrawPauseOverlay(pd3dDevice);
+
+    if (g_pSprite)
+        g_pSprite->End();
     pd3dDevice->EndScene();
 }
