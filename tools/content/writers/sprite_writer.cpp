@@ -42,9 +42,27 @@ public:
             width = nBytes;
     }
     void FitSigned(uint32_t nClass, long long v) { Fit(nClass, v, true); }
-    int Bytes(uint32_t nClass) const { return m_nBytes[Index(nClass)] ? m_nBytes[Index(nClass)] : 1; }
+    int Bytes(uint32_t nClass) const
+    {
+        if (m_bFixed)
+        {
+            static const int kBytes[4] = {0, 1, 2, 4};
+            return kBytes[2 * ((m_nMaskA & nClass) != 0) + ((m_nMaskB & nClass) != 0)];
+        }
+        return m_nBytes[Index(nClass)] ? m_nBytes[Index(nClass)] : 1;
+    }
+    void Fix(uint32_t nMaskA, uint32_t nMaskB)
+    {
+        m_bFixed = true;
+        m_nMaskA = nMaskA;
+        m_nMaskB = nMaskB;
+    }
     void Masks(uint32_t* pA, uint32_t* pB) const
     {
+        *pA = m_nMaskA;
+        *pB = m_nMaskB;
+        if (m_bFixed)
+            return;
         *pA = *pB = 0;
         for (int i = 0; i < 14; ++i)
         {
@@ -66,6 +84,8 @@ private:
         return i;
     }
     int m_nBytes[14] = {};
+    bool m_bFixed = false;
+    uint32_t m_nMaskA = 0, m_nMaskB = 0;
 };
 
 void PutVar(Bytes& out, const CWidths& widths, uint32_t nClass, long long v)
@@ -76,7 +96,7 @@ void PutVar(Bytes& out, const CWidths& widths, uint32_t nClass, long long v)
         PutByte(out, u);
     else if (nBytes == 2)
         PutWord(out, u);
-    else
+    else if (nBytes == 4)
         PutDword(out, u);
 }
 
@@ -117,7 +137,8 @@ Bytes WriteSpriteSet(const SSpriteSet& set)
     CheckCount(set.m_Anims.size(), 65535, "animations");
 
     uint32_t nFlags = 0;
-    bool bTextureIndex = set.m_Textures.size() > 1;
+    const uint32_t nForce = set.m_nForceFlags;
+    bool bTextureIndex = set.m_Textures.size() > 1 || (nForce & 0x0004);
     bool bPieceTags = false, bBoxes = set.m_bFrameBoxes, bPoints = false, bPointValues = false;
     bool bDurations = false, bMotion = false, bStepTags = false;
     CWidths widths;
@@ -177,6 +198,13 @@ Bytes WriteSpriteSet(const SSpriteSet& set)
             widths.Fit(ClassAnimStep, nStep);
     }
 
+    bPieceTags = bPieceTags || (nForce & 0x0010);
+    bBoxes = bBoxes || (nForce & 0x0040);
+    bPoints = bPoints || (nForce & 0x0080);
+    bPointValues = bPointValues || (nForce & 0x0100);
+    bDurations = bDurations || (nForce & 0x0400);
+    bMotion = bMotion || (nForce & 0x0800);
+    bStepTags = bStepTags || (nForce & 0x1000);
     if (!set.m_Textures.empty())
         nFlags |= 0x0001;
     if (!set.m_Rects.empty())
@@ -189,7 +217,10 @@ Bytes WriteSpriteSet(const SSpriteSet& set)
         nFlags |= 0x0200 | (bDurations ? 0x0400 : 0) | (bMotion ? 0x0800 : 0) | (bStepTags ? 0x1000 : 0);
     if (!set.m_Anims.empty())
         nFlags |= 0x2000;
+    nFlags |= nForce;
 
+    if (set.m_bFixedMasks)
+        widths.Fix(set.m_nMaskA, set.m_nMaskB);
     uint32_t nMaskA, nMaskB;
     widths.Masks(&nMaskA, &nMaskB);
     Bytes out;

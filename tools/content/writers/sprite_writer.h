@@ -58,6 +58,13 @@ struct SSpriteSet
     std::vector<SSpriteAnim> m_Anims;
     // Frames carry their boxes whenever this is set, and always when one box is not empty.
     bool m_bFrameBoxes = false;
+    // Header flags written whatever the records carry: a forced section is written even when empty,
+    // a forced field even when every record has its default.
+    uint32_t m_nForceFlags = 0;
+    // Width masks as given instead of fitted; a class that neither selects is written as nothing,
+    // and a value wider than its class keeps its low bytes.
+    bool m_bFixedMasks = false;
+    uint32_t m_nMaskA = 0, m_nMaskB = 0;
 };
 
 Bytes WriteSpriteSet(const SSpriteSet& set);
