@@ -1,5 +1,6 @@
 #include "sprite_writer.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace
@@ -125,6 +126,61 @@ int AddPicture(SSpriteSet& set, int nTexture, int x, int y, int w, int h, int dx
     set.m_Frames.push_back(frame);
     set.m_bFrameBoxes = true;
     return static_cast<int>(set.m_Frames.size()) - 1;
+}
+
+int AddStep(SSpriteSet& set, int nFrame, int nDuration, int nDx, int nDy, int nTag)
+{
+    SSpriteStep step;
+    step.m_nFrame = nFrame;
+    step.m_nDuration = nDuration;
+    step.m_nDx = nDx;
+    step.m_nDy = nDy;
+    step.m_nTag = nTag;
+    set.m_Steps.push_back(step);
+    return static_cast<int>(set.m_Steps.size()) - 1;
+}
+
+int AddAnimation(SSpriteSet& set, const std::vector<int>& steps, bool bLoops)
+{
+    SSpriteAnim anim;
+    anim.m_nFlags = bLoops ? 1 : 0;
+    anim.m_Steps = steps;
+    set.m_Anims.push_back(anim);
+    return static_cast<int>(set.m_Anims.size()) - 1;
+}
+
+CSheetPacker::CSheetPacker(int nWidth, int nHeight, int nMargin)
+    : m_Sheet(nWidth, nHeight), m_nMargin(nMargin), m_nX(nMargin), m_nY(nMargin), m_nRowH(0)
+{
+    for (int y = 0; y < nHeight; ++y)
+        for (int x = 0; x < nWidth; ++x)
+            m_Sheet.Set(x, y, SColour{0, 0, 0, 0});
+}
+
+SSpriteRect CSheetPacker::Place(const CImage& picture, int nTexture)
+{
+    const int w = picture.Width(), h = picture.Height();
+    if (m_nX + w + m_nMargin > m_Sheet.Width())
+    {
+        m_nX = m_nMargin;
+        m_nY += m_nRowH + m_nMargin;
+        m_nRowH = 0;
+    }
+    if (m_nX + w + m_nMargin > m_Sheet.Width() || m_nY + h + m_nMargin > m_Sheet.Height())
+        KitFail("a sprite sheet is full");
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            m_Sheet.Set(m_nX + x, m_nY + y, picture.Get(x, y));
+    SSpriteRect rect{nTexture, m_nX, m_nY, w, h};
+    m_nX += w + m_nMargin;
+    m_nRowH = std::max(m_nRowH, h);
+    return rect;
+}
+
+int AddPicture(SSpriteSet& set, CSheetPacker& sheet, int nTexture, const CImage& picture, int dx, int dy)
+{
+    SSpriteRect r = sheet.Place(picture, nTexture);
+    return AddPicture(set, r.m_nTexture, r.m_nX, r.m_nY, r.m_nW, r.m_nH, dx, dy);
 }
 
 Bytes WriteSpriteSet(const SSpriteSet& set)
