@@ -42,7 +42,6 @@ HRESULT CreateOverlays(IDirect3DDevice9* pd3dDevice)
 } // namespace
 
 WORD g_wCaps = 0;
-ID3DXSprite* g_pSprite = nullptr;
 D3DXMATRIX g_mIdentity = IdentityMatrix();
 D3DXMATRIX g_mProjection = IdentityMatrix();
 D3DMATERIAL9 g_Material = {{1, 1, 1, 1}, {1, 1, 1, 1}, {0, 0, 0, 0}, {0, 0, 0, 0}, 0};

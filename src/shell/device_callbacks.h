@@ -3,6 +3,7 @@
 // projection and the snapshot texture of the transitions.
 #pragma once
 
+#include "media/sprite.h"
 #include "platform/framework.h"
 #include "platform/math.h"
 #include "platform/sprite.h"
@@ -21,7 +22,6 @@ struct SScreenVertex
 };
 constexpr DWORD FVF_SCREENVERTEX = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 
-extern ID3DXSprite* g_pSprite;
 extern D3DXMATRIX g_mIdentity;
 extern D3DXMATRIX g_mProjection;
 extern D3DMATERIAL9 g_Material;

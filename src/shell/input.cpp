@@ -5,8 +5,6 @@
 #include "shell/player_files.h"
 #include "shell/startup.h"
 
-int g_iMouseX = 0;
-int g_iMouseY = 0;
 BYTE g_bLeftDown = 0;
 BYTE g_bRightDown = 0;
 int g_LeftButtonEdge = MouseEdgeUp;

@@ -2,6 +2,7 @@
 // states every screen, the board and the interface read.
 #pragma once
 
+#include "media/mouse.h"
 #include "platform/types.h"
 
 enum MouseEdge
@@ -12,8 +13,6 @@ enum MouseEdge
     MouseEdgeReleased = 3, // released this frame
 };
 
-extern int g_iMouseX;
-extern int g_iMouseY;
 extern BYTE g_bLeftDown;
 extern BYTE g_bRightDown;
 extern int g_LeftButtonEdge;

@@ -227,8 +227,10 @@ float PolygonDistance(const std::vector<std::pair<float, float>>& points, float 
     return bInside ? -d : d;
 }
 
-void DrawPolygon(CImage& image, const std::vector<std::pair<float, float>>& points, const SColour& top,
-                 const SColour& bottom, const SColour& outline, float fOutline)
+} // namespace
+
+void DrawPolygon(CImage& image, const Points& points, const SColour& top, const SColour& bottom, const SColour& outline,
+                 float fOutline)
 {
     float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
     for (const auto& p : points)
@@ -241,9 +243,9 @@ void DrawPolygon(CImage& image, const std::vector<std::pair<float, float>>& poin
         fOutline);
 }
 
-std::vector<std::pair<float, float>> Star(float cx, float cy, float r)
+Points StarPoints(float cx, float cy, float r)
 {
-    std::vector<std::pair<float, float>> points;
+    Points points;
     for (int i = 0; i < 10; ++i)
     {
         float a = -1.5707963f + static_cast<float>(i) * 0.6283185f;
@@ -252,8 +254,6 @@ std::vector<std::pair<float, float>> Star(float cx, float cy, float r)
     }
     return points;
 }
-
-} // namespace
 
 CImage PaintMenuParts()
 {
@@ -277,7 +277,7 @@ CImage PaintMenuParts()
                 image.DrawEllipse(cx - 10 + 10 * static_cast<float>(i), y, 6, 6, Gold(), Amber(), iconEdge, 1.5f);
             }
         else if (k == 2) // high scores: a star
-            DrawPolygon(image, Star(cx, cy + 2, 24), icon, Gold(), iconEdge, 2);
+            DrawPolygon(image, StarPoints(cx, cy + 2, 24), icon, Gold(), iconEdge, 2);
         else // quit: a cross of two round bars
             for (float s : {1.0f, -1.0f})
                 image.DrawShape(
@@ -302,10 +302,117 @@ CImage PaintMenuParts()
                 Rose(), Rgb(0x6A2A5A), Gold(), 4);
     image.DrawRoundedRect(bx + 2, by + 2, kBannerW - 4, 14, 6, Gold(), Amber(), Ink(), 2);
     image.DrawGem(bx + kBannerW / 2.0f, by + 90, 30, Gold());
-    DrawPolygon(image, Star(bx + kBannerW / 2.0f, by + 170, 22), Cream(), Gold(), Ink(0.7f), 2);
+    DrawPolygon(image, StarPoints(bx + kBannerW / 2.0f, by + 170, 22), Cream(), Gold(), Ink(0.7f), 2);
     // The emblem: a gold star in a soft glow.
     const float ex = 128 + kEmblemSize / 2.0f, ey = 128 + kEmblemSize / 2.0f;
     image.DrawGlow(ex, ey, 60, Gold(0.45f));
-    DrawPolygon(image, Star(ex, ey, 44), Cream(), Gold(), Ink(0.8f), 2.5f);
+    DrawPolygon(image, StarPoints(ex, ey, 44), Cream(), Gold(), Ink(0.8f), 2.5f);
+    return image;
+}
+
+CImage PaintSpark(int nSize, const SColour& colour)
+{
+    CImage image(nSize, nSize);
+    const float c = static_cast<float>(nSize) / 2, r = c - 1;
+    image.DrawGlow(c, c, r, Mix(colour, White(), 0.3f));
+    Points points;
+    for (int i = 0; i < 8; ++i)
+    {
+        float a = -1.5707963f + static_cast<float>(i) * 0.7853982f;
+        float fR = i % 2 ? r * 0.16f : r * 0.95f;
+        points.push_back({c + fR * std::cos(a), c + fR * std::sin(a)});
+    }
+    DrawPolygon(image, points, White(), Mix(colour, White(), 0.5f), Mix(colour, White(), 0.2f), 1);
+    image.DrawGlow(c, c, r * 0.3f, White(0.9f));
+    return image;
+}
+
+CImage PaintSoftDot(int nSize, const SColour& colour)
+{
+    CImage image(nSize, nSize);
+    const float c = static_cast<float>(nSize) / 2;
+    image.DrawGlow(c, c, c - 0.5f, colour);
+    image.DrawGlow(c, c, c * 0.45f, Mix(colour, White(), 0.6f));
+    return image;
+}
+
+CImage PaintSmokePuff(int nSize, int nSeed)
+{
+    CImage image(nSize, nSize);
+    CNoise noise(static_cast<uint32_t>(nSeed) + 101);
+    const float c = static_cast<float>(nSize) / 2;
+    for (int i = 0; i < 7; ++i)
+    {
+        float a = noise.Next() * 6.2831853f, d = noise.Next() * c * 0.35f;
+        float r = c * (0.4f + 0.2f * noise.Next());
+        SColour tone = Mix(Lavender(), Cream(), noise.Next() * 0.6f);
+        tone.a = 0.35f + 0.25f * noise.Next();
+        image.DrawGlow(c + d * std::cos(a), c + d * std::sin(a), r, tone);
+    }
+    return image;
+}
+
+CImage PaintPanel(int nWidth, int nHeight)
+{
+    CImage image(nWidth, nHeight);
+    const float w = static_cast<float>(nWidth), h = static_cast<float>(nHeight);
+    image.DrawRoundedRect(6, 8, w - 8, h - 8, 18, Ink(0.45f), Ink(0.45f), Ink(0), 0);
+    image.DrawRoundedRect(2, 2, w - 8, h - 8, 18, Dusk(), Night(), Gold(), 3);
+    image.DrawRoundedRect(10, 10, w - 24, h - 24, 12, Lavender(0.22f), Dusk(0.05f), Cream(0.35f), 1.5f);
+    image.DrawRoundedRect(12, 8, w - 28, (h - 8) * 0.3f, 10, White(0.14f), White(0), White(0), 0);
+    for (float x : {12.0f, w - 18})
+        for (float y : {12.0f, h - 18})
+            image.DrawGem(x, y, 5, Gold());
+    return image;
+}
+
+CImage PaintButton(int nWidth, int nHeight, int nState)
+{
+    CImage image(nWidth, nHeight);
+    const float w = static_cast<float>(nWidth), h = static_cast<float>(nHeight), r = (h - 6) / 2;
+    const SColour base = nState == 3   ? Mix(Lavender(), Night(), 0.45f)
+                         : nState == 1 ? Mix(Teal(), Mint(), 0.35f)
+                                       : Teal();
+    const float fDrop = nState == 2 ? 2.0f : 0.0f;
+    if (nState != 2)
+        image.DrawRoundedRect(3, 4, w - 5, h - 5, r, Ink(0.4f), Ink(0.4f), Ink(0), 0);
+    const SColour top = nState == 2 ? Mix(base, Ink(), 0.2f) : Mix(base, White(), 0.35f);
+    const SColour bottom = nState == 2 ? Mix(base, White(), 0.1f) : Mix(base, Ink(), 0.25f);
+    image.DrawRoundedRect(2, 1 + fDrop, w - 5, h - 6, r, top, bottom, Ink(), 2.5f);
+    if (nState != 2)
+        image.DrawRoundedRect(r * 0.6f, 4, w - 5 - r * 1.2f, (h - 6) * 0.4f, r * 0.5f, White(0.35f), White(0.02f),
+                              White(0), 0);
+    if (nState == 1)
+        image.DrawRoundedRect(4, 3, w - 9, h - 10, r - 2, White(0), White(0), Gold(0.8f), 1.5f);
+    return image;
+}
+
+CImage PaintCheckBox(int nSize, bool bChecked)
+{
+    CImage image(nSize, nSize);
+    const float s = static_cast<float>(nSize);
+    image.DrawRoundedRect(2, 3, s - 4, s - 4, s * 0.2f, Ink(0.4f), Ink(0.4f), Ink(0), 0);
+    image.DrawRoundedRect(1, 1, s - 4, s - 4, s * 0.2f, Cream(), Mix(Lavender(), Cream(), 0.4f), Ink(), 2);
+    if (bChecked)
+        DrawPolygon(image,
+                    {{s * 0.2f, s * 0.5f},
+                     {s * 0.34f, s * 0.36f},
+                     {s * 0.45f, s * 0.5f},
+                     {s * 0.76f, s * 0.14f},
+                     {s * 0.9f, s * 0.28f},
+                     {s * 0.45f, s * 0.78f}},
+                    Mint(), Teal(), Ink(), 1.5f);
+    return image;
+}
+
+CImage PaintCursor()
+{
+    CImage image(32, 32);
+    const Points arrow = {{2, 2}, {2, 24}, {8, 19}, {12, 28}, {16, 26}, {12, 17}, {20, 17}};
+    Points shadow;
+    for (const auto& p : arrow)
+        shadow.push_back({p.first + 2, p.second + 2});
+    DrawPolygon(image, shadow, Ink(0.35f), Ink(0.35f), Ink(0), 0);
+    DrawPolygon(image, arrow, Cream(), Gold(), Ink(), 1.5f);
     return image;
 }

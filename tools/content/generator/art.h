@@ -4,6 +4,8 @@
 #include "writers/image.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 // The faces the kit sets its text in.
 struct SFaces
@@ -34,6 +36,28 @@ CImage PaintMenuParts();
 constexpr int kMenuButtonSize = 112;
 constexpr int kBannerW = 128, kBannerH = 288;
 constexpr int kEmblemSize = 128;
+
+// Pieces of art for the sets' sheets, at any size, in the kit's palette: soft light, gradient bodies,
+// a highlight and an ink outline.
+typedef std::vector<std::pair<float, float>> Points;
+// A closed polygon filled with a vertical gradient and outlined.
+void DrawPolygon(CImage& image, const Points& points, const SColour& top, const SColour& bottom, const SColour& outline,
+                 float fOutline);
+// A five-pointed star of outer radius r, its first point up.
+Points StarPoints(float cx, float cy, float r);
+// A four-pointed twinkle in a glow, for sparkles and flashes drawn additively.
+CImage PaintSpark(int nSize, const SColour& colour);
+// A round soft light, brightest at its centre.
+CImage PaintSoftDot(int nSize, const SColour& colour);
+// A puff of smoke from a few soft overlapping clouds; the seed varies their lay.
+CImage PaintSmokePuff(int nSize, int nSeed);
+// A window's body: a dusk panel with a gold rim, an inner bevel, a sheen at the top and a shadow.
+CImage PaintPanel(int nWidth, int nHeight);
+// A capsule button in its states: 0 normal, 1 under the mouse, 2 pressed, 3 disabled.
+CImage PaintButton(int nWidth, int nHeight, int nState);
+CImage PaintCheckBox(int nSize, bool bChecked);
+// The drawn mouse pointer, 32 x 32, its hot spot at the top-left corner.
+CImage PaintCursor();
 
 constexpr int kTileSize = 32;
 constexpr int kTileCount = 64;

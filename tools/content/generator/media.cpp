@@ -39,13 +39,10 @@ void AddSceneObjects(SSpriteSet& set, int nTilesTexture, SSpriteAnim& anim)
         {
             int x = 110 + 170 * k + 50 * nKind, y = nKind ? 260 : 400;
             int nTile = nKind ? 8 + k : k;
-            SSpriteStep step;
-            step.m_nFrame = AddPicture(set, nTilesTexture, (nTile % 8) * kTileSize, (nTile / 8) * kTileSize, kTileSize,
-                                       kTileSize, x, y);
+            int nFrame = AddPicture(set, nTilesTexture, (nTile % 8) * kTileSize, (nTile / 8) * kTileSize, kTileSize,
+                                    kTileSize, x, y);
             // Kind, slot, and visible at the start; every part is part 0 of its slot.
-            step.m_nTag = nKind | (k << 2) | (1 << 10);
-            anim.m_Steps.push_back(static_cast<int>(set.m_Steps.size()));
-            set.m_Steps.push_back(step);
+            anim.m_Steps.push_back(AddStep(set, nFrame, 1, 0, 0, nKind | (k << 2) | (1 << 10)));
         }
 }
 
@@ -82,13 +79,7 @@ SSpriteSet MakePlaceholderSet(int nTheme, std::initializer_list<int> backdropAni
         }
         bool bBackdrop = nBackdropFrame >= 0 && contains(backdropAnims, a);
         for (int s = 0; s < kPlaceholderSteps; ++s)
-        {
-            SSpriteStep step;
-            step.m_nFrame = bBackdrop ? nBackdropFrame : nFirstTile + (a + s) % kTileCount;
-            step.m_nDuration = 10;
-            anim.m_Steps.push_back(static_cast<int>(set.m_Steps.size()));
-            set.m_Steps.push_back(step);
-        }
+            anim.m_Steps.push_back(AddStep(set, bBackdrop ? nBackdropFrame : nFirstTile + (a + s) % kTileCount));
         set.m_Anims.push_back(anim);
     }
     return set;
@@ -105,13 +96,7 @@ SSpriteSet MakeMenuSet()
     {
         SSpriteAnim anim;
         for (int nFrame : frames)
-        {
-            SSpriteStep step;
-            step.m_nFrame = nFrame;
-            step.m_nDuration = 10;
-            anim.m_Steps.push_back(static_cast<int>(set.m_Steps.size()));
-            set.m_Steps.push_back(step);
-        }
+            anim.m_Steps.push_back(AddStep(set, nFrame));
         return anim;
     };
     // Hot spots in a square left of the banner; their overlays draw nothing yet.

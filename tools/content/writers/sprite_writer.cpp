@@ -1,5 +1,6 @@
 #include "sprite_writer.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace
@@ -42,9 +43,27 @@ public:
             width = nBytes;
     }
     void FitSigned(uint32_t nClass, long long v) { Fit(nClass, v, true); }
-    int Bytes(uint32_t nClass) const { return m_nBytes[Index(nClass)] ? m_nBytes[Index(nClass)] : 1; }
+    int Bytes(uint32_t nClass) const
+    {
+        if (m_bFixed)
+        {
+            static const int kBytes[4] = {0, 1, 2, 4};
+            return kBytes[2 * ((m_nMaskA & nClass) != 0) + ((m_nMaskB & nClass) != 0)];
+        }
+        return m_nBytes[Index(nClass)] ? m_nBytes[Index(nClass)] : 1;
+    }
+    void Fix(uint32_t nMaskA, uint32_t nMaskB)
+    {
+        m_bFixed = true;
+        m_nMaskA = nMaskA;
+        m_nMaskB = nMaskB;
+    }
     void Masks(uint32_t* pA, uint32_t* pB) const
     {
+        *pA = m_nMaskA;
+        *pB = m_nMaskB;
+        if (m_bFixed)
+            return;
         *pA = *pB = 0;
         for (int i = 0; i < 14; ++i)
         {
@@ -66,6 +85,8 @@ private:
         return i;
     }
     int m_nBytes[14] = {};
+    bool m_bFixed = false;
+    uint32_t m_nMaskA = 0, m_nMaskB = 0;
 };
 
 void PutVar(Bytes& out, const CWidths& widths, uint32_t nClass, long long v)
@@ -76,7 +97,7 @@ void PutVar(Bytes& out, const CWidths& widths, uint32_t nClass, long long v)
         PutByte(out, u);
     else if (nBytes == 2)
         PutWord(out, u);
-    else
+    else if (nBytes == 4)
         PutDword(out, u);
 }
 
@@ -107,6 +128,61 @@ int AddPicture(SSpriteSet& set, int nTexture, int x, int y, int w, int h, int dx
     return static_cast<int>(set.m_Frames.size()) - 1;
 }
 
+int AddStep(SSpriteSet& set, int nFrame, int nDuration, int nDx, int nDy, int nTag)
+{
+    SSpriteStep step;
+    step.m_nFrame = nFrame;
+    step.m_nDuration = nDuration;
+    step.m_nDx = nDx;
+    step.m_nDy = nDy;
+    step.m_nTag = nTag;
+    set.m_Steps.push_back(step);
+    return static_cast<int>(set.m_Steps.size()) - 1;
+}
+
+int AddAnimation(SSpriteSet& set, const std::vector<int>& steps, bool bLoops)
+{
+    SSpriteAnim anim;
+    anim.m_nFlags = bLoops ? 1 : 0;
+    anim.m_Steps = steps;
+    set.m_Anims.push_back(anim);
+    return static_cast<int>(set.m_Anims.size()) - 1;
+}
+
+CSheetPacker::CSheetPacker(int nWidth, int nHeight, int nMargin)
+    : m_Sheet(nWidth, nHeight), m_nMargin(nMargin), m_nX(nMargin), m_nY(nMargin), m_nRowH(0)
+{
+    for (int y = 0; y < nHeight; ++y)
+        for (int x = 0; x < nWidth; ++x)
+            m_Sheet.Set(x, y, SColour{0, 0, 0, 0});
+}
+
+SSpriteRect CSheetPacker::Place(const CImage& picture, int nTexture)
+{
+    const int w = picture.Width(), h = picture.Height();
+    if (m_nX + w + m_nMargin > m_Sheet.Width())
+    {
+        m_nX = m_nMargin;
+        m_nY += m_nRowH + m_nMargin;
+        m_nRowH = 0;
+    }
+    if (m_nX + w + m_nMargin > m_Sheet.Width() || m_nY + h + m_nMargin > m_Sheet.Height())
+        KitFail("a sprite sheet is full");
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            m_Sheet.Set(m_nX + x, m_nY + y, picture.Get(x, y));
+    SSpriteRect rect{nTexture, m_nX, m_nY, w, h};
+    m_nX += w + m_nMargin;
+    m_nRowH = std::max(m_nRowH, h);
+    return rect;
+}
+
+int AddPicture(SSpriteSet& set, CSheetPacker& sheet, int nTexture, const CImage& picture, int dx, int dy)
+{
+    SSpriteRect r = sheet.Place(picture, nTexture);
+    return AddPicture(set, r.m_nTexture, r.m_nX, r.m_nY, r.m_nW, r.m_nH, dx, dy);
+}
+
 Bytes WriteSpriteSet(const SSpriteSet& set)
 {
     CheckCount(set.m_Textures.size(), 255, "texture names");
@@ -117,7 +193,8 @@ Bytes WriteSpriteSet(const SSpriteSet& set)
     CheckCount(set.m_Anims.size(), 65535, "animations");
 
     uint32_t nFlags = 0;
-    bool bTextureIndex = set.m_Textures.size() > 1;
+    const uint32_t nForce = set.m_nForceFlags;
+    bool bTextureIndex = set.m_Textures.size() > 1 || (nForce & 0x0004);
     bool bPieceTags = false, bBoxes = set.m_bFrameBoxes, bPoints = false, bPointValues = false;
     bool bDurations = false, bMotion = false, bStepTags = false;
     CWidths widths;
@@ -177,6 +254,13 @@ Bytes WriteSpriteSet(const SSpriteSet& set)
             widths.Fit(ClassAnimStep, nStep);
     }
 
+    bPieceTags = bPieceTags || (nForce & 0x0010);
+    bBoxes = bBoxes || (nForce & 0x0040);
+    bPoints = bPoints || (nForce & 0x0080);
+    bPointValues = bPointValues || (nForce & 0x0100);
+    bDurations = bDurations || (nForce & 0x0400);
+    bMotion = bMotion || (nForce & 0x0800);
+    bStepTags = bStepTags || (nForce & 0x1000);
     if (!set.m_Textures.empty())
         nFlags |= 0x0001;
     if (!set.m_Rects.empty())
@@ -189,7 +273,10 @@ Bytes WriteSpriteSet(const SSpriteSet& set)
         nFlags |= 0x0200 | (bDurations ? 0x0400 : 0) | (bMotion ? 0x0800 : 0) | (bStepTags ? 0x1000 : 0);
     if (!set.m_Anims.empty())
         nFlags |= 0x2000;
+    nFlags |= nForce;
 
+    if (set.m_bFixedMasks)
+        widths.Fix(set.m_nMaskA, set.m_nMaskB);
     uint32_t nMaskA, nMaskB;
     widths.Masks(&nMaskA, &nMaskB);
     Bytes out;
