@@ -191,16 +191,17 @@ float MeshUnitsPerPixel() { return 2.0f * 2500.0f * std::tan(0.785375f / 2.0f) /
 
 void AddMeshes(CPackWriter& pack, CCatalogue& catalogue)
 {
-    // Sizes in pixels as the fly-in leaves them: the old screen at 640 x 480 on a framed slab of 704 x 528,
-    // and the card that turns over it a little smaller than the slab and a little before it.
+    // Sizes in pixels as the fly-in leaves them: the old screen at 480 x 360 on a framed slab of 544 x 408,
+    // and the card that turns over it a little smaller than the slab and a little before it. The old
+    // screen fills the view for the first half of the fly-in and shrinks onto the slab in the second.
     const float k = MeshUnitsPerPixel();
-    SMesh turn = MakeGridMesh(672 * k, 504 * k, 4, 3, 0, 0, 1, 1);
+    SMesh turn = MakeGridMesh(528 * k, 396 * k, 4, 3, 0, 0, 1, 1);
     for (STextMeshVertex& v : turn.m_Vertices)
         v.m_fPos[2] = -6.0f;
-    const SMesh base = MakeSlabMesh(704 * k, 528 * k, 40, 0, 0, 1, 1);
+    const SMesh base = MakeSlabMesh(544 * k, 408 * k, 40, 0, 0, 1, 1);
     // The snapshot texture holds the picture in its top-left 400 x 300 of 512 x 512; the texel centres
     // at its edges keep the transparent rest from bleeding in.
-    const SMesh snapshot = MakeGridMesh(640 * k, 480 * k, 1, 1, 0.5f / 512, 0.5f / 512, 399.5f / 512, 299.5f / 512);
+    const SMesh snapshot = MakeGridMesh(480 * k, 360 * k, 1, 1, 0.5f / 512, 0.5f / 512, 399.5f / 512, 299.5f / 512);
     struct
     {
         int m_nIndex;
