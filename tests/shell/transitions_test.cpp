@@ -6,6 +6,7 @@
 #include "media/paths.h"
 #include "media/resource_pack.h"
 #include "platform/graphics_test_support.h"
+#include "platform/recording_device.h"
 #include "shell/device_callbacks.h"
 #include "shell/game_modes.h"
 #include "shell/player_files.h"
@@ -357,6 +358,79 @@ TEST_F(Transitions, AFrameOfTheFlyInShowsTheLitMeshesAndTheSnapshot)
     RenderFrame();
     EXPECT_TRUE(ColourNear(Pixel(420, 271), kGreen, 3)) << std::hex << Pixel(420, 271);
     EXPECT_TRUE(ColourNear(Pixel(740, 300), kClear, 1)) << std::hex << Pixel(740, 300);
+}
+
+} // namespace
+
+namespace
+{
+
+// The quads and the sprite of each phase on a recording device.
+TEST(TransitionDrawing, EachPhaseDrawsItsQuadOrSprite)
+{
+    CRecordingDevice recorder;
+    IDirect3DDevice9* pDevice = recorder.GetDevice();
+    ID3DXSprite* pSavedSprite = g_pSprite;
+    IDirect3DTexture9* pSavedSnapshot = g_pSnapshotTexture;
+    ASSERT_EQ(D3DXCreateSprite(pDevice, &g_pSprite), S_OK);
+    ASSERT_EQ(D3DXCreateTexture(pDevice, 512, 512, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &g_pSnapshotTexture), S_OK);
+    struct Case
+    {
+        int iType, iPhase;
+        float fProgress;
+        EDrawKind eKind;
+        D3DCOLOR colour;
+        bool bSnapshot;
+        float fScale; // sprites: the batch transform's scale
+    } const cases[] = {
+        {TransitionFade, 0, 0.5f, DRAW_PRIMITIVE, 0x7F000000, false, 0},
+        {TransitionFade, 1, 0.25f, DRAW_PRIMITIVE, 0xBF000000, false, 0},
+        {TransitionTurn, 0, 0.5f, DRAW_PRIMITIVE, 0x7FFFFFFF, true, 0},
+        {TransitionTurn, 3, 0.9f, DRAW_PRIMITIVE, 0xE5000000, false, 0},
+        {TransitionZoom, 0, 0.5f, DRAW_SPRITE, 0x7FFFFFFF, true, 2.0f},
+        {TransitionZoom, 1, 0.5f, DRAW_SPRITE, 0x7FFFFFFF, true, 3.5f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "type " << c.iType << " phase " << c.iPhase);
+        g_bTransitionActive = 1;
+        g_TransitionType = c.iType;
+        g_iTransitionPhase = c.iPhase;
+        g_fTransitionProgress = c.fProgress;
+        recorder.ClearDraws();
+        g_pSprite->Begin(D3DXSPRITE_ALPHABLEND | D3DXSPRITE_OBJECTSPACE);
+        RenderTransition(0.01f, 0.0f, pDevice);
+        g_pSprite->End();
+        ASSERT_EQ(recorder.GetDraws().size(), 1u);
+        const SDrawRecord& draw = recorder.GetDraws()[0];
+        EXPECT_EQ(draw.m_eKind, c.eKind);
+        EXPECT_EQ(draw.m_pTexture, c.bSnapshot ? g_pSnapshotTexture : nullptr);
+        if (c.eKind == DRAW_PRIMITIVE)
+        {
+            ASSERT_EQ(draw.m_Vertices.size(), 4u);
+            for (const SRecordedVertex& v : draw.m_Vertices)
+                EXPECT_EQ(v.colour, c.colour);
+            EXPECT_EQ(draw.m_ePrimitive, D3DPT_TRIANGLESTRIP);
+            EXPECT_EQ(draw.m_mWorld, g_mIdentity);
+            continue;
+        }
+        EXPECT_EQ(draw.m_Colour, c.colour);
+        EXPECT_EQ(draw.m_SourceRect.right, 400);
+        EXPECT_EQ(draw.m_SourceRect.bottom, 300);
+        EXPECT_FLOAT_EQ(draw.m_mSprite._11, c.fScale);
+        EXPECT_FLOAT_EQ(draw.m_mSprite._41, 400.0f);
+        EXPECT_FLOAT_EQ(draw.m_mSprite._42, 300.0f);
+    }
+    g_bTransitionActive = 0;
+    recorder.ClearDraws();
+    g_pSprite->Begin(D3DXSPRITE_ALPHABLEND);
+    RenderTransition(0.01f, 0.0f, pDevice);
+    g_pSprite->End();
+    EXPECT_TRUE(recorder.GetDraws().empty()) << "nothing while no transition runs";
+    g_pSprite->Release();
+    g_pSnapshotTexture->Release();
+    g_pSprite = pSavedSprite;
+    g_pSnapshotTexture = pSavedSnapshot;
 }
 
 } // namespace
