@@ -185,3 +185,26 @@ TEST_F(GameModes, TheLoadingStepAndTheCreditsClock)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(GameModes, OnlyTheMixedBoardShapeDrawsTheShapeAnewForEachLevel)
+{
+    // One draw of the generator for shape 1 (and for a shape a damaged file holds), none otherwise.
+    for (int iShape : {0, 1, 2, 7})
+    {
+        SCOPED_TRACE(iShape);
+        g_Progress.boardShape() = iShape;
+        crt::srand(99);
+        crt::rand();
+        const int nSecond = crt::rand();
+        crt::srand(99);
+        crt::rand();
+        SetGameMode(GameModePuzzle, 0, 0);
+        const bool bDrew = crt::rand() != nSecond;
+        EXPECT_EQ(bDrew, iShape == 1 || iShape == 7);
+    }
+}
+
+} // namespace
