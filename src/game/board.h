@@ -3,9 +3,19 @@
 
 #include "platform/graphics.h"
 
+enum FlyerType
+{
+    FlyerText = 10
+};
+
 class CBoard
 {
 public:
+    // Empty until the board lands: the level's load and release, and the flyer list.
+    int LoadLevel(int, int, int) { return 0; }
+    int FreeLevel() { return 0; }
+    void FreeFlyers() {}
+    int AddTextFlyer(int, float, float, int, int, float, float, D3DCOLOR) { return 0; }
     // The create hook serves the reset event too; the context is the framework's and unused.
     HRESULT OnCreateDevice(IDirect3DDevice9* pDevice, const D3DSURFACE_DESC* pBackBufferSurfaceDesc, void* pContext);
     HRESULT OnLostDevice(void* pContext);

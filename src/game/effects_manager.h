@@ -6,6 +6,7 @@
 class CEffectsManager
 {
 public:
+    void Clear() {} // deletes every particle; empty until the particles land
     // The create hook serves the reset event too.
     HRESULT OnCreateDevice(IDirect3DDevice9* pDevice);
     HRESULT OnLostDevice();

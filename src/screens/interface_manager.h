@@ -6,6 +6,11 @@
 class CInterfaceManager
 {
 public:
+    // Empty until the windows land: the info box, closing, the update, the new-profile window without cancel.
+    void HideInfoBox() {}
+    void CloseAll(bool) {}
+    void Update(float, float) {}
+    void OpenNewProfileWindow() {}
     // The create hook serves the reset event too.
     HRESULT OnCreateDevice(IDirect3DDevice9* pDevice);
     HRESULT OnLostDevice();

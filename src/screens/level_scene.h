@@ -6,6 +6,10 @@
 class CLevelScene
 {
 public:
+    // Empty until the level scene lands: its preparation and clearing, and the chapter of the level.
+    int Prepare(int, int) { return 0; }
+    void Clear() {}
+    int GetLevelPosition(int* pChapter, int* pKind) { return *pChapter = 1, *pKind = -1, 0; }
     // The create hook serves the reset event too.
     HRESULT OnCreateDevice(IDirect3DDevice9* pDevice);
     HRESULT OnLostDevice();

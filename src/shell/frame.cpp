@@ -4,6 +4,7 @@
 #include "platform/sprite.h"
 #include "shell/device_callbacks.h"
 #include "shell/input.h"
+#include "shell/transitions.h"
 
 TickFlags g_TickFlags;
 int g_iLoadingStep = 0;
@@ -57,6 +58,7 @@ void CALLBACK OnFrameMove(IDirect3DDevice9* pd3dDevice, double, float fElapsedTi
     if (DXUTIsTimePaused())
         return;
     g_TickFlags.Advance(dt);
+    UpdateTransition(dt);
     UpdateMouseButtons();
     g_bKeyPressed = 0;
     g_TickFlags.ClearRaised();
@@ -80,7 +82,7 @@ void DrawPauseOverlay(IDirect3DDevice9* pd3dDevice)
 
 } // namespace
 
-void CALLBACK OnFrameRender(IDirect3DDevice9* pd3dDevice, double, float)
+void CALLBACK OnFrameRender(IDirect3DDevice9* pd3dDevice, double fTime, float fElapsedTime)
 {
     if (!pd3dDevice)
     {
@@ -103,6 +105,7 @@ void CALLBACK OnFrameRender(IDirect3DDevice9* pd3dDevice, double, float)
     pd3dDevice->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
 
     pd3dDevice->SetTransform(D3DTS_WORLD, &g_mIdentity);
+    RenderTransition(fElapsedTime, static_cast<float>(fTime), pd3dDevice);
     if (g_pSprite)
         g_pSprite->SetTransform(&g_mIdentity);
     pd3dDevice->SetTransform(D3DTS_WORLD, &g_mIdentity);

@@ -15,6 +15,7 @@
 #include "shell/input.h"
 #include "shell/logo.h"
 #include "shell/player_files.h"
+#include "shell/transitions.h"
 
 #include <cwctype>
 
@@ -83,6 +84,20 @@ bool CheckSingleInstance(const wchar_t* pszName)
 
 bool InitGlobals()
 {
+    g_LeftButtonEdge = MouseEdgeUp;
+    g_RightButtonEdge = MouseEdgeUp;
+    g_bKeyPressed = 0;
+    g_TickFlags.Reset();
+    g_bTransitionActive = 0;
+    g_pSnapshotTexture = nullptr;
+    g_fTransitionScale = 0;
+    g_vTransitionPos = D3DXVECTOR3(0, 0, 0);
+    g_vTurnRotation = D3DXVECTOR3(0, 0, 0);
+    g_vBaseRotation = D3DXVECTOR3(0, 0, 0);
+    g_iPendingTip = -1;
+    g_fPendingTipDelay = 0;
+    D3DXMatrixIdentity(&g_mIdentity);
+
     DXUTSetCursorSettings(true, true);
 
     wchar_t szPath[MAX_PATH];

@@ -6,6 +6,7 @@
 #include "writers/sprite_writer.h"
 
 #include <algorithm>
+#include <cmath>
 
 using namespace palette;
 
@@ -168,24 +169,39 @@ const SSetSpec kSets[] = {
     {67, "set67_board.spr", -1, "board cells, pieces, decorations (CBoard)", LayoutPlain},
 };
 
+// The turn transition sees its meshes through a camera 2500 units before the origin with a vertical
+// field of view of 0.785375, and at the end of the fly-in it scales them by 2 about (0, 100, 0). One
+// pixel of the 800 x 600 screen there is this many mesh units.
+float MeshUnitsPerPixel() { return 2.0f * 2500.0f * std::tan(0.785375f / 2.0f) / 600.0f / 2.0f; }
+
 void AddMeshes(CPackWriter& pack, CCatalogue& catalogue)
 {
-    // The transition's three meshes: the turning card, the base under it and the snapshot plane.
+    // Sizes in pixels as the fly-in leaves them: the old screen at 480 x 360 on a framed slab of 544 x 408,
+    // and the card that turns over it a little smaller than the slab and a little before it. The old
+    // screen fills the view for the first half of the fly-in and shrinks onto the slab in the second.
+    const float k = MeshUnitsPerPixel();
+    SMesh turn = MakeGridMesh(528 * k, 396 * k, 4, 3, 0, 0, 1, 1);
+    for (STextMeshVertex& v : turn.m_Vertices)
+        v.m_fPos[2] = -6.0f;
+    const SMesh base = MakeSlabMesh(544 * k, 408 * k, 40, 0, 0, 1, 1);
+    // The snapshot texture holds the picture in its top-left 400 x 300 of 512 x 512; the texel centres
+    // at its edges keep the transparent rest from bleeding in.
+    const SMesh snapshot = MakeGridMesh(480 * k, 360 * k, 1, 1, 0.5f / 512, 0.5f / 512, 399.5f / 512, 299.5f / 512);
     struct
     {
         int m_nIndex;
         const char* m_pszName;
-        float m_fWidth, m_fHeight;
+        const SMesh* m_pMesh;
         const char* m_pszUse;
     } const kMeshes[] = {
-        {68, "mesh68_turn.txt", 380, 285, "turn transition: the turning mesh (g_iTurnMesh)"},
-        {69, "mesh69_base.txt", 400, 300, "turn transition: the base mesh (g_iBaseMesh)"},
-        {70, "mesh70_snapshot.txt", 400, 300, "turn transition: the snapshot plane (g_iSnapshotMesh)"},
+        {68, "mesh68_turn.txt", &turn, "turn transition: the turning card (g_iTurnMesh)"},
+        {69, "mesh69_base.txt", &base, "turn transition: the framed slab under it (g_iBaseMesh)"},
+        {70, "mesh70_snapshot.txt", &snapshot, "turn transition: the snapshot plane (g_iSnapshotMesh)"},
     };
     for (const auto& m : kMeshes)
     {
-        pack.SetEntry(m.m_nIndex, m.m_pszName, WriteMesh(MakeGridMesh(m.m_fWidth, m.m_fHeight, 4, 3, 0, 0, 1, 1)));
-        catalogue.Add("media.qlp", m.m_nIndex, m.m_pszName, "text mesh", m.m_pszUse, true);
+        pack.SetEntry(m.m_nIndex, m.m_pszName, WriteMesh(*m.m_pMesh));
+        catalogue.Add("media.qlp", m.m_nIndex, m.m_pszName, "text mesh", m.m_pszUse, false);
     }
 }
 
@@ -226,7 +242,7 @@ Bytes BuildMediaPack(const SFaces& faces, CCatalogue& catalogue)
         catalogue.Add("media.qlp", nIndex, name, "image", use, bPlaceholder);
     };
     image(0, "tex00_transition_frame.png", PaintMeshTexture(), "texture of the turn and base meshes (g_iMeshTexture)",
-          true);
+          false);
     image(1, "tex01_comics_mask.png", PaintComicsMask(), "comics frame mask (CBack COMICS, ENDING)", true);
     image(50, "tex50_sepia_intro.png", PaintSepia(faces), "sepia intro picture (CBack SEPPIA)", false);
     image(57, "tex57_loading.png", PaintLoading(faces), "loading screen and its bar (CBack LOADING, frame render)",
