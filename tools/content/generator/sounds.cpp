@@ -175,6 +175,7 @@ std::vector<float> Effect(int nId)
     case 12: // refused: a low double buzz
         synth.Play(Note(kBuzz, 0, 0.09, 150, 0.8));
         synth.Play(Note(kBuzz, 0.14, 0.09, 140, 0.8));
+        fPeak = 0.3; // a held buzz sounds louder than a struck note of the same peak
         break;
     case 13: // deselected, or the combo breaks: two falling notes
         synth.Play(Note(kMarimba, 0, 0.1, MidiFrequency(76), 1));
@@ -226,6 +227,7 @@ std::vector<float> Effect(int nId)
     case 24: // a cascade's step: a rising whoop, played at twice its pitch and higher
         synth.Play(Glide(Note(kTone, 0, 0.45, MidiFrequency(55), 1), 1.5, 0.45));
         synth.Play(Note(kBell, 0.4, 0.3, MidiFrequency(74), 0.5));
+        fPeak = 0.4;
         break;
     case 25: // pieces swap, a tip opens: a soft whoosh
         synth.Play(Glide(Note(kWhoosh, 0, 0.25, 600, 1), 4, 0.3));
@@ -283,7 +285,7 @@ std::vector<SNote> Score(const SSong& song)
         const double t = static_cast<double>(bar) * 4 * b;
         for (int k = 0; k < 3; ++k)
         {
-            SNote pad = Note(kPad, t, 4 * b - 0.1, MidiFrequency(chord[1 + k]), 0.05);
+            SNote pad = Note(kPad, t, 4 * b - 0.1, MidiFrequency(chord[1 + k]), 0.035);
             pad.m_fPan = 0.4 * (k - 1);
             notes.push_back(pad);
         }

@@ -115,7 +115,13 @@ void CSynth::Play(const SNote& note)
         afStep[k] = Fall(inst.m_Partials[k].m_fDecay, m_nRate);
     }
     double fFrequency = note.m_fFrequency, fDecay = 1, fRelease = 1, fHeldLevel = 0, fModPhase = 0;
-    double fModIndex = inst.m_fModIndex / (2 * kPi), fNoiseLevel = inst.m_fNoise;
+    // The modulation's sidebands reach about (index + 2) times the modulator above the carrier; a high
+    // note gets a smaller index, so that none folds back from above the Nyquist frequency.
+    double fModIndex = inst.m_fModIndex;
+    if (inst.m_fModRatio > 0)
+        fModIndex = std::min(fModIndex, std::max(0.0, fNyquist / (note.m_fFrequency * inst.m_fModRatio) - 2));
+    fModIndex /= 2 * kPi;
+    double fNoiseLevel = inst.m_fNoise;
     CNoiseFilter filter;
     double* pDry = m_Dry.data();
     double* pSend = m_Send.data();
