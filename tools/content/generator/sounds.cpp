@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <thread>
+#include <utility>
 
 namespace
 {
@@ -18,63 +19,70 @@ constexpr int kLowRate = 22050;
 constexpr double kEffectPeak = 0.5; // -6 dBFS
 constexpr double kMusicPeak = 0.4;  // -8 dBFS
 
-// Instruments. Pitched ones take their pitch from the note; noise bands follow it through their tune.
-const SInstrument kBell = {{{1, 1, 0}, {2.76, 0.12, 0.25}}, 3.5, 2.2, 0.2, 0, 1, 1, 0, false, 0.002, 0.5, 0, 0.25};
-const SInstrument kPluck = {{{1, 1, 0}, {2, 0.3, 0.2}}, 2, 1.2, 0.12, 0, 1, 1, 0, false, 0.003, 0.3, 0, 0.1};
-const SInstrument kKeys = {{{1, 1, 0}, {14, 0.04, 0.03}}, 1, 1.6, 0.5, 0, 1, 1, 0, false, 0.004, 0.9, 0.25, 0.25};
-const SInstrument kMarimba = {
-    {{1, 1, 0}, {4, 0.35, 0.06}, {9.9, 0.1, 0.02}}, 0, 0, 0, 0, 1, 1, 0, false, 0.002, 0.35, 0, 0.1};
+// Instruments: an envelope (attack, decay, sustain level, release) over sine partials {ratio, level,
+// decay}, with phase modulation {ratio, index, decay} and a noise band {level, tune, quality, decay}
+// where they have them. Pitched parts take their pitch from the note; noise bands follow it through
+// their tune.
+SInstrument Tone(std::vector<SPartial> partials, double fAttack, double fDecay, double fSustain, double fRelease)
+{
+    SInstrument inst;
+    inst.m_Partials = std::move(partials);
+    inst.m_fAttack = fAttack;
+    inst.m_fDecay = fDecay;
+    inst.m_fSustain = fSustain;
+    inst.m_fRelease = fRelease;
+    return inst;
+}
+
+SInstrument Modulated(SInstrument inst, double fRatio, double fIndex, double fDecay)
+{
+    inst.m_fModRatio = fRatio;
+    inst.m_fModIndex = fIndex;
+    inst.m_fModDecay = fDecay;
+    return inst;
+}
+
+SInstrument Noisy(SInstrument inst, double fLevel, double fTune, double fQ, double fDecay, bool bHighPass = false)
+{
+    inst.m_fNoise = fLevel;
+    inst.m_fNoiseTune = fTune;
+    inst.m_fNoiseQ = fQ;
+    inst.m_fNoiseDecay = fDecay;
+    inst.m_bNoiseHighPass = bHighPass;
+    return inst;
+}
+
+const SInstrument kBell = Modulated(Tone({{1, 1, 0}, {2.76, 0.12, 0.25}}, 0.002, 0.5, 0, 0.25), 3.5, 2.2, 0.2);
+const SInstrument kPluck = Modulated(Tone({{1, 1, 0}, {2, 0.3, 0.2}}, 0.003, 0.3, 0, 0.1), 2, 1.2, 0.12);
+const SInstrument kKeys = Modulated(Tone({{1, 1, 0}, {14, 0.04, 0.03}}, 0.004, 0.9, 0.25, 0.25), 1, 1.6, 0.5);
+const SInstrument kMarimba = Tone({{1, 1, 0}, {4, 0.35, 0.06}, {9.9, 0.1, 0.02}}, 0.002, 0.35, 0, 0.1);
 // Its second partial, a few cents off the first, beats slowly against it as two players would.
-const SInstrument kPad = {
-    {{1, 1, 0}, {1.0035, 0.8, 0}, {2, 0.35, 0}, {3, 0.12, 0}}, 0, 0, 0, 0, 1, 1, 0, false, 0.35, 0, 1, 0.3};
-const SInstrument kBass = {
-    {{1, 1, 0}, {2, 0.3, 0.3}, {3, 0.1, 0.15}}, 0, 0, 0, 0, 1, 1, 0, false, 0.008, 0.5, 0.45, 0.08};
-const SInstrument kBrass = {{{1, 1, 0}}, 1, 2.2, 0, 0, 1, 1, 0, false, 0.03, 0.6, 0.7, 0.12};
-const SInstrument kKick = {{{1, 1, 0}}, 0, 0, 0, 0, 1, 1, 0, false, 0.001, 0.12, 0, 0.03};
-const SInstrument kHat = {{}, 0, 0, 0, 1, 1, 0.7, 0, true, 0.001, 0.035, 0, 0.02};
-const SInstrument kSnare = {{{1, 0.4, 0.05}}, 0, 0, 0, 1, 9, 0.8, 0, false, 0.001, 0.09, 0, 0.04};
-const SInstrument kTick = {{{1, 1, 0}, {2.3, 0.4, 0.004}}, 0, 0, 0, 0.3, 2, 1.5, 0, false, 0.0005, 0.008, 0, 0.005};
-const SInstrument kThud = {{{1, 1, 0}, {2, 0.2, 0.02}}, 0, 0, 0, 0.4, 2, 0.7, 0.02, false, 0.002, 0.05, 0, 0.02};
-const SInstrument kThump = {{{1, 1, 0}}, 0, 0, 0, 0, 1, 1, 0, false, 0.003, 0.15, 0, 0.05};
-const SInstrument kTone = {{{1, 1, 0}, {2, 0.2, 0}}, 0, 0, 0, 0, 1, 1, 0, false, 0.02, 0, 1, 0.06};
-const SInstrument kBoom = {{}, 0, 0, 0, 1, 1, 0.6, 0, false, 0.002, 0.35, 0, 0.2};
-const SInstrument kRumble = {{}, 0, 0, 0, 1, 1, 0.8, 0, false, 0.01, 0.6, 0, 0.3};
-const SInstrument kWhoosh = {{}, 0, 0, 0, 1, 1, 1.5, 0, false, 0.15, 0, 1, 0.08};
-const SInstrument kSweep = {{}, 0, 0, 0, 1, 1, 3, 0, false, 0.08, 0, 1, 0.1};
-const SInstrument kShimmer = {{}, 0, 0, 0, 1, 1, 0.7, 0, true, 0.005, 0.15, 0, 0.1};
-const SInstrument kBuzz = {
-    {{1, 1, 0}, {3, 0.33, 0}, {5, 0.2, 0}, {7, 0.14, 0}}, 0, 0, 0, 0, 1, 1, 0, false, 0.004, 0, 1, 0.03};
-const SInstrument kGlass = {{{1, 1, 0}, {2.32, 0.6, 0.05}, {4.25, 0.4, 0.03}, {6.8, 0.3, 0.02}},
-                            0,
-                            0,
-                            0,
-                            0.5,
-                            1.2,
-                            0.7,
-                            0.02,
-                            true,
-                            0.001,
-                            0.08,
-                            0,
-                            0.05};
-const SInstrument kWood = {
-    {{1, 1, 0}, {2.4, 0.5, 0.02}, {3.9, 0.25, 0.01}}, 0, 0, 0, 0.3, 3, 1, 0.01, false, 0.001, 0.05, 0, 0.03};
-const SInstrument kGrain = {{{1, 0.3, 0}}, 0, 0, 0, 1, 1, 1.2, 0, false, 0.001, 0.04, 0, 0.02};
-const SInstrument kPing = {{{1, 1, 0}, {2.7, 0.3, 0.03}}, 0, 0, 0, 0, 1, 1, 0, false, 0.001, 0.08, 0, 0.05};
-const SInstrument kZap = {{{1, 1, 0}}, 1.5, 3, 0.1, 0, 1, 1, 0, false, 0.002, 0.12, 0, 0.05};
-const SInstrument kMetal = {{{1, 1, 0.8}, {2.76, 0.6, 0.5}, {5.4, 0.4, 0.3}, {8.93, 0.25, 0.2}},
-                            0,
-                            0,
-                            0,
-                            0,
-                            1,
-                            1,
-                            0,
-                            false,
-                            0.001,
-                            0.6,
-                            0,
-                            0.2};
+const SInstrument kPad = Tone({{1, 1, 0}, {1.0035, 0.8, 0}, {2, 0.35, 0}, {3, 0.12, 0}}, 0.35, 0, 1, 0.3);
+const SInstrument kBass = Tone({{1, 1, 0}, {2, 0.3, 0.3}, {3, 0.1, 0.15}}, 0.008, 0.5, 0.45, 0.08);
+const SInstrument kBrass = Modulated(Tone({{1, 1, 0}}, 0.03, 0.6, 0.7, 0.12), 1, 2.2, 0);
+const SInstrument kKick = Tone({{1, 1, 0}}, 0.001, 0.12, 0, 0.03);
+const SInstrument kHat = Noisy(Tone({}, 0.001, 0.035, 0, 0.02), 1, 1, 0.7, 0, true);
+const SInstrument kSnare = Noisy(Tone({{1, 0.4, 0.05}}, 0.001, 0.09, 0, 0.04), 1, 9, 0.8, 0);
+const SInstrument kTick = Noisy(Tone({{1, 1, 0}, {2.3, 0.4, 0.004}}, 0.0005, 0.008, 0, 0.005), 0.3, 2, 1.5, 0);
+const SInstrument kThud = Noisy(Tone({{1, 1, 0}, {2, 0.2, 0.02}}, 0.002, 0.05, 0, 0.02), 0.4, 2, 0.7, 0.02);
+const SInstrument kThump = Tone({{1, 1, 0}}, 0.003, 0.15, 0, 0.05);
+const SInstrument kTone = Tone({{1, 1, 0}, {2, 0.2, 0}}, 0.02, 0, 1, 0.06);
+const SInstrument kBoom = Noisy(Tone({}, 0.002, 0.35, 0, 0.2), 1, 1, 0.6, 0);
+const SInstrument kRumble = Noisy(Tone({}, 0.01, 0.6, 0, 0.3), 1, 1, 0.8, 0);
+const SInstrument kWhoosh = Noisy(Tone({}, 0.15, 0, 1, 0.08), 1, 1, 1.5, 0);
+const SInstrument kSweep = Noisy(Tone({}, 0.08, 0, 1, 0.1), 1, 1, 3, 0);
+const SInstrument kShimmer = Noisy(Tone({}, 0.005, 0.15, 0, 0.1), 1, 1, 0.7, 0, true);
+const SInstrument kBuzz = Tone({{1, 1, 0}, {3, 0.33, 0}, {5, 0.2, 0}, {7, 0.14, 0}}, 0.004, 0, 1, 0.03);
+const SInstrument kGlass =
+    Noisy(Tone({{1, 1, 0}, {2.32, 0.6, 0.05}, {4.25, 0.4, 0.03}, {6.8, 0.3, 0.02}}, 0.001, 0.08, 0, 0.05), 0.5, 1.2,
+          0.7, 0.02, true);
+const SInstrument kWood =
+    Noisy(Tone({{1, 1, 0}, {2.4, 0.5, 0.02}, {3.9, 0.25, 0.01}}, 0.001, 0.05, 0, 0.03), 0.3, 3, 1, 0.01);
+const SInstrument kGrain = Noisy(Tone({{1, 0.3, 0}}, 0.001, 0.04, 0, 0.02), 1, 1, 1.2, 0);
+const SInstrument kPing = Tone({{1, 1, 0}, {2.7, 0.3, 0.03}}, 0.001, 0.08, 0, 0.05);
+const SInstrument kZap = Modulated(Tone({{1, 1, 0}}, 0.002, 0.12, 0, 0.05), 1.5, 3, 0.1);
+const SInstrument kMetal =
+    Tone({{1, 1, 0.8}, {2.76, 0.6, 0.5}, {5.4, 0.4, 0.3}, {8.93, 0.25, 0.2}}, 0.001, 0.6, 0, 0.2);
 
 SNote Note(const SInstrument& inst, double fStart, double fLength, double fFrequency, double fLevel)
 {
@@ -357,16 +365,17 @@ SSong MenuSong()
 {
     const std::vector<int> F = {41, 53, 57, 60}, Dm = {38, 50, 53, 57}, Bb = {46, 50, 53, 58}, C = {36, 52, 55, 60},
                            Am = {45, 52, 57, 60}, Gm = {43, 50, 55, 58};
-    return {
-        60.0 / 96,
-        {F, Dm, Bb, C, F, Am, Bb, C, Dm, Bb, Gm, C},
-        "C5/1 A4/.5 C5/.5 F5/1.5 E5/.5  D5/2 -/.5 A4/.5 D5/.5 E5/.5  F5/1.5 D5/.5 Bb4/1 C5/1  G4/1 C5/1 E5/1.5 -/.5 "
-        "F5/1.5 E5/.5 C5/1 A4/1  C5/1.5 E5/.5 A5/2  G5/1 F5/1 D5/1 F5/1  E5/3 -/1 "
-        "A4/.5 D5/.5 F5/1 E5/.5 D5/.5 A4/1  Bb4/.5 D5/.5 F5/1 G5/1 F5/1  D5/1 G5/1 F5/.5 D5/.5 Bb4/1  "
-        "C5/1 E5/1 G5/1.5 -/.5",
-        &kKeys,
-        0.22,
-        false};
+    return {60.0 / 96,
+            {F, Dm, Bb, C, F, Am, Bb, C, Dm, Bb, Gm, C},
+            "C5/1 A4/.5 C5/.5 F5/1.5 E5/.5  D5/2 -/.5 A4/.5 D5/.5 E5/.5  F5/1.5 D5/.5 Bb4/1 C5/1  "
+            "G4/1 C5/1 E5/1.5 -/.5 "
+            "F5/1.5 E5/.5 C5/1 A4/1  C5/1.5 E5/.5 A5/2  G5/1 F5/1 D5/1 F5/1  E5/3 -/1 "
+            "A4/.5 D5/.5 F5/1 E5/.5 D5/.5 A4/1  Bb4/.5 D5/.5 F5/1 G5/1 F5/1  D5/1 G5/1 F5/.5 D5/.5 "
+            "Bb4/1  "
+            "C5/1 E5/1 G5/1.5 -/.5",
+            &kKeys,
+            0.22,
+            false};
 }
 
 // The puzzle's music: lighter and quicker, in A minor at 120 beats a minute, 16 bars (32 s).
@@ -374,17 +383,19 @@ SSong PuzzleSong()
 {
     const std::vector<int> Am = {45, 57, 60, 64}, F = {41, 57, 60, 65}, C = {48, 55, 60, 64}, G = {43, 55, 59, 62},
                            Em = {40, 55, 59, 64}, Dm = {38, 57, 62, 65}, E = {40, 56, 59, 64};
-    return {
-        0.5,
-        {Am, F, C, G, Am, F, C, G, F, G, Em, Am, Dm, F, G, E},
-        "E5/.5 A4/.5 C5/.5 E5/.5 D5/1 C5/1  C5/.5 A4/.5 C5/1 F5/1 E5/1  E5/.5 G5/.5 E5/.5 C5/.5 D5/1 E5/1  "
-        "D5/1.5 B4/.5 G4/2  E5/.5 A4/.5 C5/.5 E5/.5 A5/1 G5/1  F5/.5 E5/.5 C5/1 A4/1 C5/1  "
-        "G5/1 E5/.5 C5/.5 E5/1 G5/1  D5/2 -/2  A4/.5 C5/.5 F5/1 E5/.5 C5/.5 A4/1  B4/.5 D5/.5 G5/1 F5/.5 D5/.5 B4/1  "
-        "G5/1 E5/1 B4/1 E5/1  C5/.5 E5/.5 A5/2 -/1  F5/1 D5/.5 A4/.5 D5/1 F5/1  E5/.5 F5/.5 A5/1 G5/1 F5/1  "
-        "D5/1 G5/1 F5/.5 E5/.5 D5/1  B4/1 G#4/1 E5/1.5 -/.5",
-        &kMarimba,
-        0.3,
-        true};
+    return {0.5,
+            {Am, F, C, G, Am, F, C, G, F, G, Em, Am, Dm, F, G, E},
+            "E5/.5 A4/.5 C5/.5 E5/.5 D5/1 C5/1  C5/.5 A4/.5 C5/1 F5/1 E5/1  E5/.5 G5/.5 E5/.5 "
+            "C5/.5 D5/1 E5/1  "
+            "D5/1.5 B4/.5 G4/2  E5/.5 A4/.5 C5/.5 E5/.5 A5/1 G5/1  F5/.5 E5/.5 C5/1 A4/1 C5/1  "
+            "G5/1 E5/.5 C5/.5 E5/1 G5/1  D5/2 -/2  A4/.5 C5/.5 F5/1 E5/.5 C5/.5 A4/1  B4/.5 D5/.5 "
+            "G5/1 F5/.5 D5/.5 B4/1  "
+            "G5/1 E5/1 B4/1 E5/1  C5/.5 E5/.5 A5/2 -/1  F5/1 D5/.5 A4/.5 D5/1 F5/1  E5/.5 F5/.5 "
+            "A5/1 G5/1 F5/1  "
+            "D5/1 G5/1 F5/.5 E5/.5 D5/1  B4/1 G#4/1 E5/1.5 -/.5",
+            &kMarimba,
+            0.3,
+            true};
 }
 
 // The jingle of a won level and a finished scene: a short brass fanfare over a chord.
@@ -451,7 +462,8 @@ Bytes BuildSoundPack(CCatalogue& catalogue)
         "sparkles: a time spark arrives",
         "a rising sweep: the sweeper passes",
     };
-    // Each sound is made on its own; the two long loops are made on threads of their own beside the rest.
+    // Each sound is made on its own; the two long loops are made on threads of their own beside the
+    // rest.
     std::vector<Bytes> streams(31);
     auto Make = [&streams](int id)
     {
