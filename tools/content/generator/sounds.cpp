@@ -338,7 +338,7 @@ std::vector<SNote> Score(const SSong& song)
 // among synthesisers on threads of their own, whose buffers are then added up.
 std::vector<float> Music(const SSong& song, uint32_t uSeed)
 {
-    constexpr int kParts = 4;
+    constexpr int kParts = 2;
     const std::vector<SNote> notes = Score(song);
     const double fSeconds = static_cast<double>(song.m_Chords.size()) * 4 * song.m_fBeat;
     std::vector<CSynth> parts;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <sstream>
+#include <utility>
 
 namespace
 {
@@ -123,8 +124,8 @@ void CSynth::Play(const SNote& note)
     fModIndex /= 2 * kPi;
     double fNoiseLevel = inst.m_fNoise;
     CNoiseFilter filter;
-    double* pDry = m_Dry.data();
-    double* pSend = m_Send.data();
+    float* pDry = m_Dry.data();
+    float* pSend = m_Send.data();
     for (size_t i = 0; i < nCount; ++i)
     {
         size_t j = nStart + i;
@@ -188,15 +189,15 @@ void CSynth::Play(const SNote& note)
         fValue *= fEnvelope * note.m_fLevel;
         if (m_nChannels == 1)
         {
-            pDry[j] += fValue;
-            pSend[j] += fValue * note.m_fEcho;
+            pDry[j] += static_cast<float>(fValue);
+            pSend[j] += static_cast<float>(fValue * note.m_fEcho);
         }
         else
         {
-            pDry[2 * j] += fValue * fLeft;
-            pDry[2 * j + 1] += fValue * fRight;
-            pSend[2 * j] += fValue * fLeft * note.m_fEcho;
-            pSend[2 * j + 1] += fValue * fRight * note.m_fEcho;
+            pDry[2 * j] += static_cast<float>(fValue * fLeft);
+            pDry[2 * j + 1] += static_cast<float>(fValue * fRight);
+            pSend[2 * j] += static_cast<float>(fValue * fLeft * note.m_fEcho);
+            pSend[2 * j + 1] += static_cast<float>(fValue * fRight * note.m_fEcho);
         }
     }
 }
@@ -221,7 +222,7 @@ void CSynth::SetEcho(double fDelayLeft, double fDelayRight, double fFeedback)
 
 std::vector<float> CSynth::Mix(double fPeak)
 {
-    std::vector<double> mix = m_Dry;
+    std::vector<float> mix = std::move(m_Dry);
     const size_t n = m_nFrames, nChannels = static_cast<size_t>(m_nChannels);
     for (size_t c = 0; c < nChannels && m_afDelay[c] > 0; ++c)
     {
@@ -232,18 +233,20 @@ std::vector<float> CSynth::Mix(double fPeak)
         // carries on into its start.
         int nPasses =
             m_bLoop && m_fFeedback > 0 ? 1 + static_cast<int>(std::ceil(std::log(1e-3) / std::log(m_fFeedback))) : 1;
-        std::vector<double> echo(n, 0.0);
+        const float fFeedback = static_cast<float>(m_fFeedback);
+        std::vector<float> echo(n, 0.0f);
         for (int pass = 0; pass < nPasses; ++pass)
         {
             if (m_bLoop)
                 for (size_t i = 0; i < nDelay; ++i)
-                    echo[i] = m_Send[(i + n - nDelay) * nChannels + c] + m_fFeedback * echo[i + n - nDelay];
+                    echo[i] = m_Send[(i + n - nDelay) * nChannels + c] + fFeedback * echo[i + n - nDelay];
             for (size_t i = nDelay; i < n; ++i)
-                echo[i] = m_Send[(i - nDelay) * nChannels + c] + m_fFeedback * echo[i - nDelay];
+                echo[i] = m_Send[(i - nDelay) * nChannels + c] + fFeedback * echo[i - nDelay];
         }
         for (size_t i = 0; i < n; ++i)
             mix[i * nChannels + c] += echo[i];
     }
+    m_Send = std::vector<float>();
     if (!m_bLoop)
     {
         // The last tenth fades out (5 ms at least), so a tail still ringing ends softly, never with a click.
@@ -252,18 +255,18 @@ std::vector<float> CSynth::Mix(double fPeak)
         {
             double x = static_cast<double>(i) / static_cast<double>(nFade);
             for (size_t c = 0; c < nChannels; ++c)
-                mix[(n - 1 - i) * nChannels + c] *= x * x * (3 - 2 * x);
+                mix[(n - 1 - i) * nChannels + c] *= static_cast<float>(x * x * (3 - 2 * x));
         }
     }
-    double fMax = 0;
-    for (double f : mix)
+    float fMax = 0;
+    for (float f : mix)
         fMax = std::max(fMax, std::fabs(f));
     if (fMax == 0)
         KitFail("a synthesised sound is silent");
-    std::vector<float> out(mix.size());
-    for (size_t i = 0; i < mix.size(); ++i)
-        out[i] = static_cast<float>(mix[i] * fPeak / fMax);
-    return out;
+    const double fScale = fPeak / fMax;
+    for (float& f : mix)
+        f = static_cast<float>(f * fScale);
+    return mix;
 }
 
 double MidiFrequency(double fNote) { return 440.0 * std::pow(2.0, (fNote - 69) / 12); }

@@ -62,7 +62,8 @@ public:
     void Add(const CSynth& other);
     // What the notes send comes back after each channel's delay, fFeedback softer on every repeat.
     void SetEcho(double fDelayLeft, double fDelayRight, double fFeedback);
-    // The mix scaled to the given peak, channels interleaved.
+    // The mix scaled to the given peak, channels interleaved; it takes the synthesiser's buffers, so
+    // nothing is played after it.
     std::vector<float> Mix(double fPeak);
     int Rate() const { return m_nRate; }
     // A uniform number in -1 .. 1 from the synthesiser's own generator.
@@ -74,8 +75,10 @@ private:
     bool m_bLoop;
     uint32_t m_uSeed;
     size_t m_nFrames;
-    std::vector<double> m_Dry;
-    std::vector<double> m_Send;
+    // Single precision holds the sum of every note far below what 16-bit samples can tell, in half
+    // the memory of a minute of music.
+    std::vector<float> m_Dry;
+    std::vector<float> m_Send;
     double m_afDelay[2] = {};
     double m_fFeedback = 0;
 };
