@@ -1,11 +1,15 @@
 // Times the game's start-up decode of its 31 sounds next to a plain libvorbisfile decode loop over the
 // same files, in one run, and fails when the game's decode takes more than 1.1 times as long; the
-// decode with the filling of each sound's four buffers is timed too. Usage: sound_bench [folder of .ogg files]; without
-// a folder it writes 31 sounds of its own, three long stereo tunes and 28 short mono effects.
-#include "media/ogg_writer.h"
+// decode with the filling of each sound's four buffers is timed too.
+//   sound_bench [game folder | folder of .ogg files]
+// A game folder gives the 31 sounds of its "sounds.qlp"; without a folder the bench writes 31 sounds of
+// its own, three long stereo tunes and 28 short mono effects.
+#include "media/paths.h"
+#include "media/resource_pack.h"
 #include "media/sound_manager.h"
 #include "platform/system.h"
 #include "platform/window_handle.h"
+#include "writers/ogg_writer.h"
 
 #include <algorithm>
 #include <chrono>
@@ -49,18 +53,33 @@ std::vector<float> Synthesize(int id, int& nChannels)
     return samples;
 }
 
+// The game's own sounds, each extracted from the pack the way AddSound does it.
+std::vector<std::string> ExtractPackSounds(const fs::path& gameFolder, const fs::path& folder)
+{
+    std::vector<std::string> paths;
+    StringCchPrintfW(g_szExeFolder, MAX_PATH, L"%s/", Utf8ToWide(gameFolder.c_str()).c_str());
+    for (int id = 0; id < SOUND_COUNT; ++id)
+    {
+        fs::path path = folder / ("sound" + std::to_string(id) + ".ogg");
+        StringCchCopyW(g_szTempFile, MAX_PATH, Utf8ToWide(path.c_str()).c_str());
+        if (FAILED(g_ResourcePack.ExtractEntry(L"sounds.qlp", id)))
+            std::exit(2);
+        paths.push_back(path.string());
+    }
+    g_ResourcePack.Close();
+    return paths;
+}
+
 std::vector<std::string> WriteOwnSounds(const fs::path& folder)
 {
     std::vector<std::string> paths;
     for (int id = 0; id < SOUND_COUNT; ++id)
     {
         int nChannels = 1;
-        std::string ogg = EncodeOgg(Synthesize(id, nChannels), nChannels, 44100, id + 1);
+        std::vector<float> samples = Synthesize(id, nChannels);
         fs::path path = folder / ("sound" + std::to_string(id) + ".ogg");
-        FILE* pFile = std::fopen(path.c_str(), "wb");
-        if (!pFile || std::fwrite(ogg.data(), 1, ogg.size(), pFile) != ogg.size())
+        if (!SaveBytes(path.string(), EncodeOggVorbis(samples, nChannels, 44100, id + 1, 0.5f)))
             std::exit(2);
-        std::fclose(pFile);
         paths.push_back(path.string());
     }
     return paths;
@@ -122,7 +141,8 @@ int main(int argc, char** argv)
 {
     std::vector<std::string> paths;
     fs::path ownFolder;
-    if (argc > 1)
+    const bool bGameFolder = argc > 1 && fs::exists(fs::path(argv[1]) / "Resources" / "sounds.qlp");
+    if (argc > 1 && !bGameFolder)
     {
         for (const fs::directory_entry& entry : fs::directory_iterator(argv[1]))
             if (entry.path().extension() == ".ogg")
@@ -133,7 +153,7 @@ int main(int argc, char** argv)
     {
         ownFolder = fs::temp_directory_path() / ("sound_bench." + std::to_string(::getpid()));
         fs::create_directories(ownFolder);
-        paths = WriteOwnSounds(ownFolder);
+        paths = bGameFolder ? ExtractPackSounds(argv[1], ownFolder) : WriteOwnSounds(ownFolder);
     }
     if (paths.empty() || paths.size() > size_t(SOUND_COUNT))
     {
@@ -167,7 +187,9 @@ int main(int argc, char** argv)
         fs::remove_all(ownFolder);
 
     std::printf("%zu sounds, %.1f MB of samples (%s)\n", paths.size(), nBytes[0] / 1e6,
-                ownFolder.empty() ? "given files" : "the bench's own sounds");
+                bGameFolder         ? "the game's pack"
+                : ownFolder.empty() ? "given files"
+                                    : "the bench's own sounds");
     const char* names[3] = {"plain libvorbisfile loop", "game decode", "game decode and buffers"};
     for (int kind = 0; kind < 3; ++kind)
         std::printf("%-24s median %7.2f ms, best %7.2f ms, %.3f of the plain loop\n", names[kind],

@@ -2,14 +2,16 @@
 // there, of its kind, and follows the rules of the packs.
 #include "media/paths.h"
 #include "media/resource_pack.h"
+#include "media/sound_manager.h"
 #include "media_fixture.h"
 #include "platform/system.h"
 
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
 #include <set>
 #include <sstream>
-#include <vorbis/vorbisfile.h>
 
 namespace
 {
@@ -212,22 +214,103 @@ TEST(DataSet, EveryNameOfEveryPackFindsItsOwnEntry)
     }
 }
 
-TEST(DataSet, TheSoundPackHoldsThirtyOneOggVorbisSounds)
+namespace
+{
+
+// One sound of the pack as the game decodes it at start-up.
+struct SDecodedSound
+{
+    WAVEFORMATEX m_Format = {};
+    std::vector<int16_t> m_Samples; // interleaved
+};
+
+::testing::AssertionResult DecodeSound(const CGameFolder& folder, int id, SDecodedSound* pSound)
+{
+    if (g_ResourcePack.ExtractEntry(L"sounds.qlp", id) != 0)
+        return ::testing::AssertionFailure() << "no entry";
+    BYTE* pData = nullptr;
+    DWORD dwBytes = 0;
+    int nResult = LoadOggToPCM(Utf8ToWide(folder.ScratchPath().c_str()).c_str(), &pData, &dwBytes, &pSound->m_Format);
+    if (nResult != 0)
+        return ::testing::AssertionFailure() << "LoadOggToPCM gives " << nResult;
+    const int16_t* pSamples = reinterpret_cast<const int16_t*>(pData);
+    pSound->m_Samples.assign(pSamples, pSamples + dwBytes / 2);
+    delete[] pData;
+    return ::testing::AssertionSuccess();
+}
+
+// The 99th percentile of a list of values.
+double Percentile99(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() * 99 / 100];
+}
+
+} // namespace
+
+TEST(DataSet, EverySoundDecodesInItsFormatBelowFullScale)
 {
     CGameFolder folder;
     EXPECT_EQ(ReadDirectory(kGame + "/Resources/sounds.qlp").m_Names.size(), 31u);
     for (int id = 0; id < 31; ++id)
     {
         SCOPED_TRACE("sound " + std::to_string(id));
-        ASSERT_EQ(g_ResourcePack.ExtractEntry(L"sounds.qlp", id), 0);
-        OggVorbis_File file;
-        ASSERT_EQ(ov_fopen(folder.ScratchPath().c_str(), &file), 0);
-        EXPECT_NE(ov_seekable(&file), 0);
-        vorbis_info* pInfo = ov_info(&file, -1);
-        ASSERT_NE(pInfo, nullptr);
-        EXPECT_GE(pInfo->channels, 1);
-        EXPECT_GT(ov_pcm_total(&file, 0), 1000);
-        ov_clear(&file);
+        SDecodedSound sound;
+        ASSERT_TRUE(DecodeSound(folder, id, &sound));
+        // The music and its jingle are stereo, the effects mono; the cascade's step is at half the rate
+        // so that the board can raise its pitch far.
+        const bool bMusic = id == 6 || id == 8 || id == 9;
+        EXPECT_EQ(sound.m_Format.nChannels, bMusic ? 2 : 1);
+        EXPECT_EQ(sound.m_Format.nSamplesPerSec, id == 24 ? 22050u : 44100u);
+        const double fSeconds =
+            static_cast<double>(sound.m_Samples.size()) / sound.m_Format.nChannels / sound.m_Format.nSamplesPerSec;
+        if (id == 6 || id == 9)
+        {
+            EXPECT_GE(fSeconds, 20);
+            EXPECT_LE(fSeconds, 40);
+        }
+        else
+        {
+            EXPECT_GE(fSeconds, 0.05);
+            EXPECT_LE(fSeconds, 3);
+        }
+        // Heard, with room to spare below full scale: effects peak near -6 dBFS, the music lower.
+        int nPeak = 0;
+        for (int16_t s : sound.m_Samples)
+            nPeak = std::max(nPeak, std::abs(static_cast<int>(s)));
+        const double fPeakDb = 20 * std::log10(nPeak / 32768.0);
+        EXPECT_LT(fPeakDb, bMusic ? -5 : -3);
+        EXPECT_GT(fPeakDb, -12);
+    }
+}
+
+TEST(DataSet, TheMusicLoopsJoinWithoutAClick)
+{
+    CGameFolder folder;
+    for (int id : {6, 9})
+    {
+        SCOPED_TRACE("sound " + std::to_string(id));
+        SDecodedSound sound;
+        ASSERT_TRUE(DecodeSound(folder, id, &sound));
+        const size_t nChannels = sound.m_Format.nChannels, nFrames = sound.m_Samples.size() / nChannels;
+        ASSERT_GT(nFrames, 3u);
+        for (size_t c = 0; c < nChannels; ++c)
+        {
+            SCOPED_TRACE("channel " + std::to_string(c));
+            auto At = [&](size_t i) { return static_cast<double>(sound.m_Samples[(i % nFrames) * nChannels + c]); };
+            // From the last sample to the first the wave moves, and bends, no more than it does at 99 in
+            // 100 samples inside the loop: a cut note or a click stands out of both.
+            std::vector<double> steps, bends;
+            for (size_t i = 2; i < nFrames; ++i)
+            {
+                steps.push_back(std::fabs(At(i) - At(i - 1)));
+                bends.push_back(std::fabs(At(i) - 2 * At(i - 1) + At(i - 2)));
+            }
+            const size_t n = nFrames;
+            EXPECT_LE(std::fabs(At(n) - At(n - 1)), Percentile99(steps));
+            EXPECT_LE(std::fabs(At(n) - 2 * At(n - 1) + At(n - 2)), Percentile99(bends));
+            EXPECT_LE(std::fabs(At(n + 1) - 2 * At(n) + At(n - 1)), Percentile99(bends));
+        }
     }
 }
 

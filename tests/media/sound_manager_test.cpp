@@ -1,12 +1,12 @@
 // The sound manager over the loopback device: every level, pitch and start is measured on the mix. The
-// Ogg files come from a small libvorbisenc writer kept here.
+// Ogg files come from the content kit's writer, the one that makes the game's sounds.
 #include "media/error_log.h"
-#include "media/ogg_writer.h"
 #include "media/paths.h"
 #include "media/sound_manager.h"
 #include "platform/system.h"
 #include "platform/window_handle.h"
 #include "support/test_support.h"
+#include "writers/ogg_writer.h"
 
 #include <cmath>
 #include <cstdint>
@@ -82,6 +82,13 @@ std::vector<float> FloatSine(double fHz, double fAmplitude, size_t nFrames, int 
         for (int c = 0; c < nChannels; ++c)
             samples[i * nChannels + c] = float(fAmplitude * (c ? 0.5 : 1.0) * std::sin(2 * M_PI * fHz * i / nRate));
     return samples;
+}
+
+// The kit's encoding of the samples, as the bytes of a file.
+std::string Ogg(const std::vector<float>& samples, int nChannels, int nRate, int nSerial = 1)
+{
+    Bytes ogg = EncodeOggVorbis(samples, nChannels, nRate, nSerial);
+    return std::string(ogg.begin(), ogg.end());
 }
 
 std::wstring Wide(const std::string& path) { return Utf8ToWide(path.c_str()); }
@@ -312,7 +319,7 @@ TEST_F(SoundManagerTest, AFailedAddTakesItsSlotAndLogs)
 {
     // Without the pack the extraction fails, and the stale scratch file is not decoded.
     std::vector<float> samples = FloatSine(441, 0.5, 4410, 1, kRate);
-    ASSERT_TRUE(WriteTextFile(m_Dir / "data.tmp", EncodeOgg(samples, 1, kRate)));
+    ASSERT_TRUE(WriteTextFile(m_Dir / "data.tmp", Ogg(samples, 1, kRate)));
     EXPECT_EQ(m_Manager.AddSound(0), -1);
     EXPECT_NE(Log().find("\tAddSound->Failed creating SoundBuffer!\nHR=80004005\n"), std::string::npos) << Log();
     EXPECT_EQ(m_Manager.GetSlot(0)->m_pBuffers[0], nullptr);
@@ -393,7 +400,7 @@ TEST_F(LoadOggTest, DecodesMonoAndStereoWithTheirOwnChannelsAndRate)
     for (const Case& c : cases)
     {
         std::vector<float> samples = FloatSine(441, 0.5, c.nFrames, c.nChannels, c.nRate);
-        ASSERT_EQ(Load(Write("sound.ogg", EncodeOgg(samples, c.nChannels, c.nRate))), 0) << c.nChannels;
+        ASSERT_EQ(Load(Write("sound.ogg", Ogg(samples, c.nChannels, c.nRate))), 0) << c.nChannels;
         EXPECT_EQ(m_Format.wFormatTag, WAVE_FORMAT_PCM);
         EXPECT_EQ(m_Format.nChannels, c.nChannels);
         EXPECT_EQ(m_Format.nSamplesPerSec, DWORD(c.nRate));
@@ -423,9 +430,9 @@ TEST_F(LoadOggTest, RefusesWhatIsNotAWholeOggVorbisStream)
     uint32_t uSeed = 1;
     for (float& f : noise)
         f = float((uSeed = uSeed * 1664525u + 1013904223u) >> 8) / float(1 << 24) - 0.5f;
-    std::string ogg = EncodeOgg(noise, 2, 44100);
-    std::string sine = EncodeOgg(FloatSine(441, 0.5, nFrames, 2, 44100), 2, 44100);
-    std::string noAudio = EncodeOgg({}, 1, 44100);
+    std::string ogg = Ogg(noise, 2, 44100);
+    std::string sine = Ogg(FloatSine(441, 0.5, nFrames, 2, 44100), 2, 44100);
+    std::string noAudio = Ogg({}, 1, 44100);
     struct Case
     {
         const char* pszName;
@@ -464,8 +471,8 @@ TEST_F(LoadOggTest, RefusesWhatIsNotAWholeOggVorbisStream)
 TEST_F(LoadOggTest, AChainedStreamFillsOnlyTheFirstLinksRoom)
 {
     // The first link's length is what the buffer holds; the decode stops there, mid-read.
-    std::string first = EncodeOgg(FloatSine(441, 0.5, 1001, 1, 44100), 1, 44100, 1);
-    std::string second = EncodeOgg(FloatSine(441, 0.5, 5000, 1, 44100), 1, 44100, 2);
+    std::string first = Ogg(FloatSine(441, 0.5, 1001, 1, 44100), 1, 44100, 1);
+    std::string second = Ogg(FloatSine(441, 0.5, 5000, 1, 44100), 1, 44100, 2);
     ASSERT_EQ(Load(Write("chained.ogg", first + second)), 0);
     EXPECT_EQ(m_dwBytes, 1001u * 2);
 }
@@ -473,7 +480,7 @@ TEST_F(LoadOggTest, AChainedStreamFillsOnlyTheFirstLinksRoom)
 TEST_F(SoundManagerTest, ADecodedSoundPlaysAtItsOwnLevel)
 {
     std::vector<float> samples = FloatSine(441, 0.5, kRate, 1, kRate);
-    ASSERT_TRUE(WriteTextFile(m_Dir / "a.ogg", EncodeOgg(samples, 1, kRate)));
+    ASSERT_TRUE(WriteTextFile(m_Dir / "a.ogg", Ogg(samples, 1, kRate)));
     BYTE* pData = nullptr;
     DWORD dwBytes = 0;
     WAVEFORMATEX format = {};

@@ -38,8 +38,7 @@ std::string CCatalogue::Markdown() const
 
 The content kit writes every entry that the game addresses, at its index and of its kind. Entries
 marked as placeholders are minimal but valid by their format (gem tiles, dusk backdrops, plain
-levels, short synthesised tones); each is replaced by its real content when the
-part of the game that uses it is built.
+levels); each is replaced by its real content when the part of the game that uses it is built.
 
 Placeholder sprite sets hold 40 looping animations of 12 steps of 0.1 s each, over 64 gem tiles of
 32 x 32 pixels in the shared "tiles_common.png"; the screen sets also show a full-screen backdrop

@@ -1,6 +1,6 @@
 #include "ogg_writer.h"
 
-#include <cmath>
+#include <algorithm>
 #include <vorbis/vorbisenc.h>
 
 namespace
@@ -14,11 +14,14 @@ void PutPage(Bytes& out, const ogg_page& page)
 
 } // namespace
 
-Bytes EncodeOggVorbis(const std::vector<float>& samples, int nRate, int nSerial, float fQuality)
+Bytes EncodeOggVorbis(const std::vector<float>& samples, int nChannels, int nRate, int nSerial, float fQuality)
 {
+    if (nChannels < 1 || samples.size() % static_cast<size_t>(nChannels) != 0)
+        KitFail("the samples do not fill whole frames");
+    const size_t nFrames = samples.size() / static_cast<size_t>(nChannels);
     vorbis_info info;
     vorbis_info_init(&info);
-    if (vorbis_encode_init_vbr(&info, 1, nRate, fQuality) != 0)
+    if (vorbis_encode_init_vbr(&info, nChannels, nRate, fQuality) != 0)
         KitFail("libvorbisenc refuses the sound format");
     vorbis_comment comment;
     vorbis_comment_init(&comment);
@@ -41,16 +44,17 @@ Bytes EncodeOggVorbis(const std::vector<float>& samples, int nRate, int nSerial,
         PutPage(out, page);
 
     const size_t nChunk = 1024;
-    for (size_t nDone = 0; nDone <= samples.size();)
+    for (size_t nDone = 0; nDone <= nFrames;)
     {
-        size_t n = std::min(nChunk, samples.size() - nDone);
+        size_t n = std::min(nChunk, nFrames - nDone);
         if (n == 0)
             vorbis_analysis_wrote(&dsp, 0); // the end of the stream
         else
         {
             float** ppBuffer = vorbis_analysis_buffer(&dsp, static_cast<int>(n));
-            for (size_t i = 0; i < n; ++i)
-                ppBuffer[0][i] = samples[nDone + i];
+            for (int c = 0; c < nChannels; ++c)
+                for (size_t i = 0; i < n; ++i)
+                    ppBuffer[c][i] = samples[(nDone + i) * static_cast<size_t>(nChannels) + static_cast<size_t>(c)];
             vorbis_analysis_wrote(&dsp, static_cast<int>(n));
         }
         while (vorbis_analysis_blockout(&dsp, &block) == 1)
@@ -77,31 +81,5 @@ Bytes EncodeOggVorbis(const std::vector<float>& samples, int nRate, int nSerial,
     vorbis_dsp_clear(&dsp);
     vorbis_comment_clear(&comment);
     vorbis_info_clear(&info);
-    return out;
-}
-
-std::vector<float> SynthesiseVoices(const std::vector<SVoice>& voices, float fLength, int nRate)
-{
-    std::vector<float> out(static_cast<size_t>(fLength * static_cast<float>(nRate)), 0.0f);
-    const double kTwoPi = 6.283185307179586;
-    for (const SVoice& v : voices)
-    {
-        size_t nStart = static_cast<size_t>(v.m_fStart * static_cast<float>(nRate));
-        size_t nCount = static_cast<size_t>(v.m_fLength * static_cast<float>(nRate));
-        double fPhase = 0;
-        for (size_t i = 0; i < nCount && nStart + i < out.size(); ++i)
-        {
-            double t = static_cast<double>(i) / nRate;
-            double s = static_cast<double>(i) / static_cast<double>(nCount);
-            double fFrequency = v.m_fFrequency * std::pow(static_cast<double>(v.m_fGlide), s);
-            fPhase += kTwoPi * fFrequency / nRate;
-            double fEnvelope = t < v.m_fAttack ? t / v.m_fAttack : std::pow(1 - s, 2.0);
-            double fWave =
-                std::sin(fPhase) + v.m_fBrightness * (0.5 * std::sin(2 * fPhase) + 0.25 * std::sin(3 * fPhase));
-            out[nStart + i] += static_cast<float>(v.m_fLevel * fEnvelope * fWave);
-        }
-    }
-    for (float& f : out)
-        f = std::tanh(f); // a soft limit keeps chords from clipping
     return out;
 }
