@@ -192,6 +192,12 @@ void CFrameworkTimer::GetTimeValues(double* pfTime, float* pfElapsedTime)
 namespace
 {
 
+// The game's picture, and the smallest client area of its window.
+constexpr int LOGICAL_WIDTH = 800;
+constexpr int LOGICAL_HEIGHT = 600;
+
+HCURSOR ArrowCursor() { return reinterpret_cast<HCURSOR>(const_cast<wchar_t*>(IDC_ARROW)); }
+
 struct SFramework
 {
     LPDXUTCALLBACKDEVICECREATED m_pDeviceCreated = nullptr;
@@ -203,6 +209,7 @@ struct SFramework
     LPDXUTCALLBACKFRAMERENDER m_pFrameRender = nullptr;
     LPDXUTCALLBACKFRAMEMOVE m_pFrameMove = nullptr;
     LPDXUTCALLBACKMOUSE m_pMouse = nullptr;
+    LPDXUTCALLBACKDISPLAYMODECHANGED m_pDisplayModeChanged = nullptr;
     bool m_bMouseMoves = false;
 
     bool m_bShowCursorWhenFullScreen = true;
@@ -216,17 +223,29 @@ struct SFramework
     bool m_bSdlStarted = false;
     SDL_Window* m_pWindow = nullptr;
     HWND__ m_Window = {nullptr, -1};
+    int m_nWindowWidth = LOGICAL_WIDTH; // the window's own client size, kept while it is full screen
+    int m_nWindowHeight = LOGICAL_HEIGHT;
     SDL_GLContext m_pContext = nullptr;
     GLuint m_uFramebuffer = 0;
     GLuint m_uColorBuffer = 0;
     GLuint m_uDepthBuffer = 0;
     IDirect3DDevice9* m_pDevice = nullptr;
+    IDirect3DDevice9* m_pTestDevice = nullptr;
     IDirect3D9 m_D3D;
     bool m_bDeviceObjectsCreated = false;
     bool m_bDeviceObjectsReset = false;
     bool m_bWindowed = true;
     bool m_bMinimized = false;
+    bool m_bActive = false;
+    // The deactivation (or the idle step while inactive) paused time, and the activation resumes it.
+    bool m_bInactivePause = false;
+
     bool m_bTrackingLeave = false;
+    int m_nMouseX = 0; // the last mouse position, in window pixels
+    int m_nMouseY = 0;
+    Uint32 m_uButtons = 0;
+    HCURSOR m_hWindowCursor = nullptr;
+    bool m_bDeviceCursor = false;
 
     int m_nPauseTimeCount = 0;
     int m_nPauseRenderingCount = 0;
@@ -243,12 +262,6 @@ SFramework& State()
     static SFramework s_State;
     return s_State;
 }
-
-// The framework's error codes, which become the program's exit code.
-constexpr int DXUTERR_NODIRECT3D = 2;
-constexpr int DXUTERR_NOCOMPATIBLEDEVICES = 3;
-constexpr int DXUTERR_CREATINGDEVICEOBJECTS = 8;
-constexpr int DXUTERR_RESETTINGDEVICEOBJECTS = 9;
 
 void ReportError(int nExitCode, const char* pszText)
 {
@@ -286,8 +299,8 @@ D3DSURFACE_DESC BackBufferDesc()
     desc.Format = D3DFMT_X8R8G8B8;
     desc.Type = D3DRTYPE_SURFACE;
     desc.Pool = D3DPOOL_DEFAULT;
-    desc.Width = 800;
-    desc.Height = 600;
+    desc.Width = LOGICAL_WIDTH;
+    desc.Height = LOGICAL_HEIGHT;
     return desc;
 }
 
@@ -295,14 +308,14 @@ D3DSURFACE_DESC BackBufferDesc()
 SDL_Rect LetterboxRect(int nWidth, int nHeight)
 {
     SDL_Rect rect = {0, 0, nWidth, nHeight};
-    if (nWidth * 600 > nHeight * 800)
+    if (nWidth * LOGICAL_HEIGHT > nHeight * LOGICAL_WIDTH)
     {
-        rect.w = nHeight * 800 / 600;
+        rect.w = nHeight * LOGICAL_WIDTH / LOGICAL_HEIGHT;
         rect.x = (nWidth - rect.w) / 2;
     }
     else
     {
-        rect.h = nWidth * 600 / 800;
+        rect.h = nWidth * LOGICAL_HEIGHT / LOGICAL_WIDTH;
         rect.y = (nHeight - rect.h) / 2;
     }
     return rect;
@@ -312,7 +325,7 @@ SDL_Rect LetterboxRect(int nWidth, int nHeight)
 void ToLogical(int x, int y, int& lx, int& ly)
 {
     SFramework& s = State();
-    int w = 800, h = 600;
+    int w = LOGICAL_WIDTH, h = LOGICAL_HEIGHT;
     if (s.m_pWindow)
         SDL_GetWindowSize(s.m_pWindow, &w, &h);
     SDL_Rect rect = LetterboxRect(w, h);
@@ -322,8 +335,8 @@ void ToLogical(int x, int y, int& lx, int& ly)
         ly = y;
         return;
     }
-    lx = static_cast<int>(std::floor((x - rect.x) * 800.0 / rect.w));
-    ly = static_cast<int>(std::floor((y - rect.y) * 600.0 / rect.h));
+    lx = static_cast<int>(std::floor((x - rect.x) * static_cast<double>(LOGICAL_WIDTH) / rect.w));
+    ly = static_cast<int>(std::floor((y - rect.y) * static_cast<double>(LOGICAL_HEIGHT) / rect.h));
 }
 
 bool CreateTarget()
@@ -333,9 +346,9 @@ bool CreateTarget()
     glGenRenderbuffers(1, &s.m_uColorBuffer);
     glGenRenderbuffers(1, &s.m_uDepthBuffer);
     glBindRenderbuffer(GL_RENDERBUFFER, s.m_uColorBuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 800, 600);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, LOGICAL_WIDTH, LOGICAL_HEIGHT);
     glBindRenderbuffer(GL_RENDERBUFFER, s.m_uDepthBuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, 800, 600);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, LOGICAL_WIDTH, LOGICAL_HEIGHT);
     glBindFramebuffer(GL_FRAMEBUFFER, s.m_uFramebuffer);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, s.m_uColorBuffer);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, s.m_uDepthBuffer);
@@ -357,10 +370,82 @@ void Present()
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     // The target keeps row 0 at the top, as on Direct3D; the window's GL rows run bottom-up, so the
     // blit turns the picture over.
-    glBlitFramebuffer(0, 0, 800, 600, rect.x, h - rect.y, rect.x + rect.w, h - rect.y - rect.h, GL_COLOR_BUFFER_BIT,
-                      GL_LINEAR);
+    glBlitFramebuffer(0, 0, LOGICAL_WIDTH, LOGICAL_HEIGHT, rect.x, h - rect.y, rect.x + rect.w, h - rect.y - rect.h,
+                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, s.m_uFramebuffer);
     SDL_GL_SwapWindow(s.m_pWindow);
+}
+
+// The cursor on screen: in a window the one the game set; in full screen the device's cursor as well,
+// when the cursor settings show it.
+void ApplyCursor()
+{
+    SFramework& s = State();
+    if (!s.m_bSdlStarted)
+        return;
+    bool bShow = s.m_hWindowCursor != nullptr || (!s.m_bWindowed && s.m_bDeviceCursor);
+    SDL_ShowCursor(bShow ? SDL_ENABLE : SDL_DISABLE);
+}
+
+// In full screen the cursor stays inside the screen while the window is active, when the cursor
+// settings clip it.
+void ApplyClip()
+{
+    SFramework& s = State();
+    if (!s.m_pWindow)
+        return;
+    if (!s.m_bWindowed && s.m_bClipCursorWhenFullScreen && s.m_bActive)
+    {
+        SDL_Rect rect = {0, 0, 0, 0};
+        SDL_GetWindowSize(s.m_pWindow, &rect.w, &rect.h);
+        SDL_SetWindowMouseRect(s.m_pWindow, &rect);
+    }
+    else
+        SDL_SetWindowMouseRect(s.m_pWindow, nullptr);
+}
+
+// What follows the display mode: the device's cursor and the clip in full screen, and the screen
+// saver, which full screen keeps away as Windows refuses to power the monitor down under it.
+void ApplyDisplayMode()
+{
+    SFramework& s = State();
+    s.m_bDeviceCursor = !s.m_bWindowed && s.m_bShowCursorWhenFullScreen;
+    ApplyCursor();
+    ApplyClip();
+    if (s.m_bWindowed)
+        SDL_EnableScreenSaver();
+    else
+        SDL_DisableScreenSaver();
+}
+
+void Activate()
+{
+    SFramework& s = State();
+    if (s.m_bActive)
+        return;
+    s.m_bActive = true;
+    ApplyClip();
+    // Only the pause that inactivity took is given back: a pause of the Pause key or of a
+    // minimised window stays.
+    if (s.m_bInactivePause)
+    {
+        s.m_bInactivePause = false;
+        DXUTPause(false, false);
+    }
+}
+
+void Deactivate()
+{
+    SFramework& s = State();
+    if (!s.m_bActive)
+        return;
+    s.m_bActive = false;
+    ApplyClip();
+    if (g_bPauseAllowed)
+    {
+        DXUTPause(true, false);
+        s.m_bInactivePause = true;
+    }
 }
 
 // Virtual keys from SDL key codes, for the keys the game and the framework tell apart.
@@ -426,15 +511,34 @@ LPARAM MakePointParam(int x, int y)
     return static_cast<LPARAM>((static_cast<uint32_t>(static_cast<uint16_t>(y)) << 16) | static_cast<uint16_t>(x));
 }
 
+// The framework's own answer to WM_SETCURSOR, after the game's. While rendering is paused the class
+// cursor (the arrow) shows; in full screen the device's cursor replaces the window's. In a window the
+// game's own choice stands: Windows would show the class cursor until the next mouse message, whose
+// handling in the game takes it away again.
+void HandleSetCursor()
+{
+    SFramework& s = State();
+    if (DXUTIsRenderingPaused())
+        s.m_hWindowCursor = ArrowCursor();
+    else if (!s.m_bWindowed)
+    {
+        s.m_hWindowCursor = nullptr;
+        s.m_bDeviceCursor = s.m_bShowCursorWhenFullScreen;
+    }
+    ApplyCursor();
+}
+
+// A mouse message at the last position the events gave, with the buttons they left down.
 void SendMouse(UINT uMsg, int nWheel)
 {
     SFramework& s = State();
-    int wx = 0, wy = 0, lx = 0, ly = 0;
-    Uint32 buttons = SDL_GetMouseState(&wx, &wy);
-    ToLogical(wx, wy, lx, ly);
+    int lx = 0, ly = 0;
+    ToLogical(s.m_nMouseX, s.m_nMouseY, lx, ly);
     // Windows asks for the cursor before every mouse message inside the window.
     SendMsg(WM_SETCURSOR, 0, 0);
+    HandleSetCursor();
     SendMsg(uMsg, 0, MakePointParam(lx, ly));
+    const Uint32 buttons = s.m_uButtons;
     if (s.m_pMouse && (uMsg != WM_MOUSEMOVE || s.m_bMouseMoves))
         s.m_pMouse((buttons & SDL_BUTTON_LMASK) != 0, (buttons & SDL_BUTTON_RMASK) != 0,
                    (buttons & SDL_BUTTON_MMASK) != 0, (buttons & SDL_BUTTON_X1MASK) != 0,
@@ -462,15 +566,28 @@ UINT ButtonMessage(Uint8 button, bool bDown, bool bDouble)
     return bDown ? (bDouble ? base + 2 : base) : base + 1;
 }
 
+void HandleButton(const SDL_MouseButtonEvent& event, bool bDown)
+{
+    SFramework& s = State();
+    s.m_nMouseX = event.x;
+    s.m_nMouseY = event.y;
+    if (bDown)
+        s.m_uButtons |= SDL_BUTTON(event.button);
+    else
+        s.m_uButtons &= ~SDL_BUTTON(event.button);
+    SendMouse(ButtonMessage(event.button, bDown, bDown && event.clicks == 2), 0);
+}
+
 void CloseWindow()
 {
-    // The window goes out of sight at once; it and the context are destroyed at the clean-up, after
-    // the device callbacks have let go of their resources.
+    // The window goes out of sight at once and no other start finds it any more; it and the context
+    // are destroyed at the clean-up, after the device callbacks have let go of their resources.
     SendMsg(WM_CLOSE, 0, 0);
     SFramework& s = State();
     if (s.m_pWindow)
         SDL_HideWindow(s.m_pWindow);
     SendMsg(WM_DESTROY, 0, 0);
+    StopWindowRequests();
     PostQuitMessage(0);
 }
 
@@ -484,6 +601,9 @@ void HandleWindowEvent(const SDL_WindowEvent& event)
         break;
     case SDL_WINDOWEVENT_MOVED:
         SendMsg(WM_MOVE, 0, MakePointParam(event.data1, event.data2));
+        break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        SendMsg(WM_SIZE, SIZE_RESTORED, MakePointParam(event.data1, event.data2));
         break;
     case SDL_WINDOWEVENT_MINIMIZED:
         // Minimising pauses time and rendering until the window comes back.
@@ -501,12 +621,14 @@ void HandleWindowEvent(const SDL_WindowEvent& event)
             s.m_bMinimized = false;
             DXUTPause(false, false);
         }
-        SendMsg(WM_SIZE, SIZE_RESTORED, MakePointParam(800, 600));
+        SendMsg(WM_SIZE, SIZE_RESTORED, MakePointParam(LOGICAL_WIDTH, LOGICAL_HEIGHT));
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
+        Activate();
         SendMsg(WM_SETFOCUS, 0, 0);
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
+        Deactivate();
         SendMsg(WM_KILLFOCUS, 0, 0);
         break;
     case SDL_WINDOWEVENT_LEAVE:
@@ -529,27 +651,24 @@ void HandleKey(const SDL_KeyboardEvent& event, bool bDown)
         return;
     const bool bAlt = (event.keysym.mod & KMOD_ALT) != 0;
     SendMsg(bDown ? (bAlt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (bAlt ? WM_SYSKEYUP : WM_KEYUP), vk, 0);
+    // Every key reaches the game first, hotkeys included.
+    if (s.m_pKeyboard)
+        s.m_pKeyboard(vk, bDown, bAlt);
     if (bDown && s.m_bHandleHotkeys)
     {
-        // The framework's hotkeys: Pause stops and restarts time, Alt+Enter switches full screen.
+        // The framework's only hotkeys: Pause stops and restarts time, Alt+Enter switches full screen.
         if (vk == VK_PAUSE)
-        {
             DXUTPause(!DXUTIsTimePaused(), false);
-            return;
-        }
-        if (vk == VK_RETURN && bAlt)
+        else if (vk == VK_RETURN && bAlt)
         {
             DXUTPause(true, true);
             DXUTToggleFullScreen();
             DXUTPause(false, false);
-            return;
         }
     }
     // Keys that type a control character also send it, as the message translation does.
     if (bDown && !bAlt && (vk == VK_BACK || vk == VK_RETURN || vk == VK_ESCAPE))
         SendMsg(WM_CHAR, vk, 0);
-    if (s.m_pKeyboard)
-        s.m_pKeyboard(vk, bDown, bAlt);
 }
 
 void HandleText(const char* pszText)
@@ -562,6 +681,7 @@ void HandleText(const char* pszText)
 
 void PumpMessages()
 {
+    SFramework& s = State();
     SDL_Event event;
     while (SDL_PollEvent(&event))
     {
@@ -583,13 +703,16 @@ void PumpMessages()
             HandleText(event.text.text);
             break;
         case SDL_MOUSEMOTION:
+            s.m_nMouseX = event.motion.x;
+            s.m_nMouseY = event.motion.y;
+            s.m_uButtons = event.motion.state;
             SendMouse(WM_MOUSEMOVE, 0);
             break;
         case SDL_MOUSEBUTTONDOWN:
-            SendMouse(ButtonMessage(event.button.button, true, event.button.clicks == 2), 0);
+            HandleButton(event.button, true);
             break;
         case SDL_MOUSEBUTTONUP:
-            SendMouse(ButtonMessage(event.button.button, false, false), 0);
+            HandleButton(event.button, false);
             break;
         case SDL_MOUSEWHEEL:
             SendMouse(WM_MOUSEWHEEL, event.wheel.y * 120);
@@ -628,6 +751,39 @@ void Render3DEnvironment()
     ++s.m_nFrame;
     if (s.m_Flags.m_nQuitAfterFrame > 0 && s.m_nFrame >= s.m_Flags.m_nQuitAfterFrame)
         PostQuitMessage(0);
+}
+
+// Each pass of the loop without messages. A window in the background still runs its frames, slowly,
+// and once loading has ended its time stands.
+void IdleStep()
+{
+    SFramework& s = State();
+    if (DXUTIsRenderingPaused())
+        Sleep(500);
+    if (!s.m_bActive)
+    {
+        if (g_bPauseAllowed && !DXUTIsTimePaused())
+        {
+            DXUTPause(true, false);
+            s.m_bInactivePause = true;
+        }
+        Sleep(100);
+    }
+    Render3DEnvironment();
+}
+
+// Before the message loop: false when the card cannot hold 1024x1024 textures and the player does not
+// want to go on.
+bool CheckTextureSize()
+{
+    SFramework& s = State();
+    D3DCAPS9 caps;
+    if (FAILED(s.m_pDevice->GetDeviceCaps(&caps)) || (caps.MaxTextureWidth >= 1024 && caps.MaxTextureHeight >= 1024))
+        return true;
+    return MessageBoxW(DXUTGetHWND(),
+                       L"- Your graphics card doesn't support large textures (1024x1024) or it doesn't have enough "
+                       L"video memory\n\n The application may not work properly if run.  Do you wish to continue?",
+                       L"Minimum Requirements", MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
 HRESULT ChangeDisplayMode(bool bWindowed);
@@ -701,6 +857,10 @@ void DXUTSetCallbackMouse(LPDXUTCALLBACKMOUSE pCallback, bool bIncludeMouseMove)
     State().m_pMouse = pCallback;
     State().m_bMouseMoves = bIncludeMouseMove;
 }
+void DXUTSetCallbackDisplayModeChanged(LPDXUTCALLBACKDISPLAYMODECHANGED pCallback)
+{
+    State().m_pDisplayModeChanged = pCallback;
+}
 
 void DXUTSetCursorSettings(bool bShowCursorWhenFullScreen, bool bClipCursorWhenFullScreen)
 {
@@ -711,6 +871,8 @@ void DXUTSetCursorSettings(bool bShowCursorWhenFullScreen, bool bClipCursorWhenF
 HRESULT DXUTInit(bool bParseCommandLine, bool bHandleDefaultHotkeys, bool bShowMsgBoxOnError)
 {
     SFramework& s = State();
+    // A run begins here: the exit code of an earlier run in this process is spent.
+    s.m_nExitCode = 0;
     s.m_bHandleHotkeys = bHandleDefaultHotkeys;
     s.m_bShowMsgBoxOnError = bShowMsgBoxOnError;
     if (bParseCommandLine)
@@ -728,6 +890,8 @@ void DXUTSetShortcutKeySettings(bool bAllowWhenFullscreen, bool bAllowWhenWindow
     State().m_bAllowShortcutKeysWindowed = bAllowWhenWindowed;
 }
 
+void DXUTSetTestDevice(IDirect3DDevice9* pDevice) { State().m_pTestDevice = pDevice; }
+
 HRESULT DXUTCreateWindow(const wchar_t* strWindowTitle, HINSTANCE, HICON, HMENU, int x, int y)
 {
     SFramework& s = State();
@@ -742,28 +906,35 @@ HRESULT DXUTCreateWindow(const wchar_t* strWindowTitle, HINSTANCE, HICON, HMENU,
         x = s.m_Flags.m_nStartX;
     if (s.m_Flags.m_nStartY >= 0)
         y = s.m_Flags.m_nStartY;
-    int nWidth = s.m_Flags.m_nWidth > 0 ? s.m_Flags.m_nWidth : 800;
-    int nHeight = s.m_Flags.m_nHeight > 0 ? s.m_Flags.m_nHeight : 600;
+    // A fixed client area of 800x600, or the command line's size, never smaller than the picture.
+    s.m_nWindowWidth = std::max(s.m_Flags.m_nWidth, LOGICAL_WIDTH);
+    s.m_nWindowHeight = std::max(s.m_Flags.m_nHeight, LOGICAL_HEIGHT);
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    s.m_pWindow = SDL_CreateWindow(
-        WideToUtf8(strWindowTitle ? strWindowTitle : L"").c_str(), x == CW_USEDEFAULT ? SDL_WINDOWPOS_CENTERED : x,
-        y == CW_USEDEFAULT ? SDL_WINDOWPOS_CENTERED : y, nWidth, nHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    // Without SDL_WINDOW_RESIZABLE the window has no sizing border and no maximise box.
+    s.m_pWindow = SDL_CreateWindow(WideToUtf8(strWindowTitle ? strWindowTitle : L"").c_str(),
+                                   x == CW_USEDEFAULT ? SDL_WINDOWPOS_CENTERED : x,
+                                   y == CW_USEDEFAULT ? SDL_WINDOWPOS_CENTERED : y, s.m_nWindowWidth, s.m_nWindowHeight,
+                                   SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!s.m_pWindow)
     {
         ReportError(DXUTERR_NODIRECT3D, SDL_GetError());
         return E_FAIL;
     }
+    SDL_SetWindowMinimumSize(s.m_pWindow, LOGICAL_WIDTH, LOGICAL_HEIGHT);
     s.m_Window.m_pWindow = s.m_pWindow;
+    // The window counts as active until it loses the focus, so a driver that never sends focus events
+    // never pauses the game.
+    s.m_bActive = true;
     SendMsg(WM_CREATE, 0, 0);
     // From now on another instance can find this window.
     ListenForWindowRequests(L"QuillmereWindowClass", s.m_pWindow);
     return S_OK;
 }
 
-HRESULT DXUTCreateDevice(UINT AdapterOrdinal, bool bWindowed, int nSuggestedWidth, int nSuggestedHeight,
+HRESULT DXUTCreateDevice(UINT AdapterOrdinal, bool bWindowed, int, int,
                          LPDXUTCALLBACKISDEVICEACCEPTABLE pCallbackIsDeviceAcceptable,
                          LPDXUTCALLBACKMODIFYDEVICESETTINGS pCallbackModifyDeviceSettings)
 {
@@ -792,8 +963,8 @@ HRESULT DXUTCreateDevice(UINT AdapterOrdinal, bool bWindowed, int nSuggestedWidt
         ReportError(DXUTERR_NOCOMPATIBLEDEVICES, "The graphics driver cannot draw into an offscreen target.");
         return E_FAIL;
     }
-    s.m_pDevice = new IDirect3DDevice9();
-    s.m_pDevice->SetRenderTarget(s.m_uFramebuffer, 800, 600);
+    s.m_pDevice = s.m_pTestDevice ? s.m_pTestDevice : new IDirect3DDevice9();
+    s.m_pDevice->SetRenderTarget(s.m_uFramebuffer, LOGICAL_WIDTH, LOGICAL_HEIGHT);
 
     D3DCAPS9 caps;
     s.m_pDevice->GetDeviceCaps(&caps);
@@ -802,8 +973,10 @@ HRESULT DXUTCreateDevice(UINT AdapterOrdinal, bool bWindowed, int nSuggestedWidt
     settings.DeviceType = s.m_Flags.m_bForceREF ? D3DDEVTYPE_REF : D3DDEVTYPE_HAL;
     settings.AdapterFormat = D3DFMT_X8R8G8B8;
     settings.BehaviorFlags = D3DCREATE_HARDWARE_VERTEXPROCESSING;
-    settings.pp.BackBufferWidth = static_cast<UINT>(nSuggestedWidth > 0 ? nSuggestedWidth : 800);
-    settings.pp.BackBufferHeight = static_cast<UINT>(nSuggestedHeight > 0 ? nSuggestedHeight : 600);
+    // The back buffer is the 800x600 target in both modes, whatever size was suggested: the window
+    // shows it scaled.
+    settings.pp.BackBufferWidth = LOGICAL_WIDTH;
+    settings.pp.BackBufferHeight = LOGICAL_HEIGHT;
     settings.pp.BackBufferFormat = D3DFMT_X8R8G8B8;
     settings.pp.Windowed = bWindowed ? TRUE : FALSE;
     settings.pp.EnableAutoDepthStencil = TRUE;
@@ -821,6 +994,7 @@ HRESULT DXUTCreateDevice(UINT AdapterOrdinal, bool bWindowed, int nSuggestedWidt
     s.m_bWindowed = true;
     if (!bWindowed && SDL_SetWindowFullscreen(s.m_pWindow, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0)
         s.m_bWindowed = false;
+    ApplyDisplayMode();
     if (s.m_bWindowed)
         MeasureDesktop();
 
@@ -847,17 +1021,21 @@ HRESULT DXUTCreateDevice(UINT AdapterOrdinal, bool bWindowed, int nSuggestedWidt
 HRESULT DXUTMainLoop(HACCEL)
 {
     SFramework& s = State();
-    if (!s.m_pDevice)
+    if (!s.m_pDevice || s.m_bQuit)
         return E_FAIL;
+    if (!CheckTextureSize())
+    {
+        s.m_nExitCode = DXUTERR_NOCOMPATIBLEDEVICES;
+        s.m_bQuit = true;
+        return E_FAIL;
+    }
     while (!s.m_bQuit)
     {
         PumpMessages();
         PollWindowRequests();
         if (s.m_bQuit)
             break;
-        if (DXUTIsRenderingPaused())
-            Sleep(500);
-        Render3DEnvironment();
+        IdleStep();
     }
     return S_OK;
 }
@@ -877,16 +1055,15 @@ BOOL TrackMouseEvent(TRACKMOUSEEVENT* pEventTrack)
 
 HCURSOR LoadCursorW(HINSTANCE, const wchar_t* pszCursorName)
 {
-    return pszCursorName == IDC_ARROW ? reinterpret_cast<HCURSOR>(const_cast<wchar_t*>(IDC_ARROW)) : nullptr;
+    return pszCursorName == IDC_ARROW ? ArrowCursor() : nullptr;
 }
 
 HCURSOR SetCursor(HCURSOR hCursor)
 {
-    static HCURSOR s_hCurrent = nullptr;
-    HCURSOR hPrevious = s_hCurrent;
-    s_hCurrent = hCursor;
-    if (State().m_bSdlStarted)
-        SDL_ShowCursor(hCursor ? SDL_ENABLE : SDL_DISABLE);
+    SFramework& s = State();
+    HCURSOR hPrevious = s.m_hWindowCursor;
+    s.m_hWindowCursor = hCursor;
+    ApplyCursor();
     return hPrevious;
 }
 
@@ -902,29 +1079,28 @@ void DXUTShutdown(int nExitCode)
     if (s.m_bDeviceObjectsCreated && s.m_pDeviceDestroyed)
         s.m_pDeviceDestroyed();
     s.m_bDeviceObjectsCreated = false;
-    delete s.m_pDevice;
+    if (s.m_pDevice != s.m_pTestDevice)
+        delete s.m_pDevice;
     s.m_pDevice = nullptr;
     if (s.m_pContext)
     {
         glDeleteFramebuffers(1, &s.m_uFramebuffer);
         glDeleteRenderbuffers(1, &s.m_uColorBuffer);
         glDeleteRenderbuffers(1, &s.m_uDepthBuffer);
-        s.m_uFramebuffer = s.m_uColorBuffer = s.m_uDepthBuffer = 0;
         SDL_GL_DeleteContext(s.m_pContext);
-        s.m_pContext = nullptr;
     }
     StopWindowRequests();
     if (s.m_pWindow)
-    {
         SDL_DestroyWindow(s.m_pWindow);
-        s.m_pWindow = nullptr;
-        s.m_Window.m_pWindow = nullptr;
-    }
     if (s.m_bSdlStarted)
-    {
         SDL_Quit();
-        s.m_bSdlStarted = false;
-    }
+    // Another run in this process starts from scratch; only the exit code stays to be read.
+    const int nKeptExitCode = s.m_nExitCode;
+    s = SFramework();
+    s.m_nExitCode = nKeptExitCode;
+    g_iDesktopWidth = 0;
+    g_iDesktopHeight = 0;
+    g_bPauseAllowed = 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -934,6 +1110,7 @@ HWND DXUTGetHWND() { return State().m_pWindow ? &State().m_Window : nullptr; }
 IDirect3DDevice9* DXUTGetD3DDevice() { return State().m_pDevice; }
 IDirect3D9* DXUTGetD3DObject() { return &State().m_D3D; }
 bool DXUTIsWindowed() { return State().m_bWindowed; }
+bool DXUTIsActive() { return State().m_bActive; }
 bool DXUTIsTimePaused() { return State().m_nPauseTimeCount > 0; }
 bool DXUTIsRenderingPaused() { return State().m_nPauseRenderingCount > 0; }
 double DXUTGetTime() { return State().m_fTime; }
@@ -950,6 +1127,14 @@ void DXUTPause(bool bPauseTime, bool bPauseRendering)
         s.m_Timer.Start();
 }
 
+void DXUTGetPauseCounts(int* pnTimeCount, int* pnRenderingCount)
+{
+    if (pnTimeCount)
+        *pnTimeCount = State().m_nPauseTimeCount;
+    if (pnRenderingCount)
+        *pnRenderingCount = State().m_nPauseRenderingCount;
+}
+
 HRESULT DXUTToggleFullScreen()
 {
     SFramework& s = State();
@@ -959,6 +1144,8 @@ HRESULT DXUTToggleFullScreen()
     DXUTPause(true, true);
     HRESULT hr = ChangeDisplayMode(!s.m_bWindowed);
     DXUTPause(false, false);
+    if (s.m_pDisplayModeChanged)
+        s.m_pDisplayModeChanged(s.m_bWindowed);
     return hr;
 }
 
@@ -973,6 +1160,10 @@ HRESULT ChangeDisplayMode(bool bWindowed)
     s.m_bDeviceObjectsReset = false;
     if (SDL_SetWindowFullscreen(s.m_pWindow, bWindowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) == 0)
         s.m_bWindowed = bWindowed;
+    // Back in a window, the window takes its own size again.
+    if (s.m_bWindowed)
+        SDL_SetWindowSize(s.m_pWindow, s.m_nWindowWidth, s.m_nWindowHeight);
+    ApplyDisplayMode();
     if (s.m_bWindowed)
         MeasureDesktop();
     return ResetDeviceObjects();

@@ -1,8 +1,10 @@
 // The sample framework's window, device, clock and main loop, on SDL2 and OpenGL. It keeps the
-// framework's calls and callbacks as the game uses them. The window shows one OpenGL context; the game
-// always draws into an 800x600 offscreen target, which is scaled, letterboxed, into the window, and
-// mouse positions reach the game in those logical pixels. The device is never destroyed and re-created
-// during a run: a full-screen toggle is a lost and reset pair.
+// framework's calls and callbacks as the game uses them, with the game's own window and device rules.
+// The window shows one OpenGL context; the game always draws into an 800x600 offscreen target, which
+// is scaled, letterboxed, into the window, and mouse positions reach the game in those logical pixels.
+// The device is never destroyed and re-created during a run: full screen is the desktop's full-screen
+// mode, and a toggle is a lost and reset pair around it. Differences from Windows: the window manager,
+// not the game, owns Alt+F4 and the window menu; there is no device loss to wait out.
 #pragma once
 
 #include "platform/graphics.h"
@@ -37,6 +39,7 @@ typedef void(CALLBACK* LPDXUTCALLBACKMOUSE)(bool bLeftButtonDown, bool bRightBut
                                             int xPos, int yPos);
 typedef LRESULT(CALLBACK* LPDXUTCALLBACKMSGPROC)(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam,
                                                  bool* pbNoFurtherProcessing);
+typedef void(CALLBACK* LPDXUTCALLBACKDISPLAYMODECHANGED)(bool bWindowed);
 
 void DXUTSetCallbackDeviceCreated(LPDXUTCALLBACKDEVICECREATED pCallback);
 void DXUTSetCallbackDeviceReset(LPDXUTCALLBACKDEVICERESET pCallback);
@@ -47,6 +50,9 @@ void DXUTSetCallbackKeyboard(LPDXUTCALLBACKKEYBOARD pCallback);
 void DXUTSetCallbackFrameRender(LPDXUTCALLBACKFRAMERENDER pCallback);
 void DXUTSetCallbackFrameMove(LPDXUTCALLBACKFRAMEMOVE pCallback);
 void DXUTSetCallbackMouse(LPDXUTCALLBACKMOUSE pCallback, bool bIncludeMouseMove = false);
+// Called by DXUTToggleFullScreen once the device has changed and time and rendering run again, so that
+// the game's settings can follow the display mode.
+void DXUTSetCallbackDisplayModeChanged(LPDXUTCALLBACKDISPLAYMODECHANGED pCallback);
 
 void DXUTSetCursorSettings(bool bShowCursorWhenFullScreen, bool bClipCursorWhenFullScreen);
 HRESULT DXUTInit(bool bParseCommandLine = true, bool bHandleDefaultHotkeys = true, bool bShowMsgBoxOnError = true);
@@ -58,8 +64,15 @@ HRESULT DXUTCreateDevice(UINT AdapterOrdinal, bool bWindowed, int nSuggestedWidt
                          LPDXUTCALLBACKMODIFYDEVICESETTINGS pCallbackModifyDeviceSettings);
 HRESULT DXUTMainLoop(HACCEL hAccel = nullptr);
 int DXUTGetExitCode();
-// The framework's clean-up: the lost and destroyed callbacks, then the window and the context go.
+// The framework's clean-up: the lost and destroyed callbacks, then the window and the context go, and
+// the framework is as at a fresh start again, except for the exit code.
 void DXUTShutdown(int nExitCode = 0);
+// The framework's error codes, which become the program's exit code. A main loop that ends because
+// the player declined to run on a card without large textures ends with DXUTERR_NOCOMPATIBLEDEVICES.
+constexpr int DXUTERR_NODIRECT3D = 2;
+constexpr int DXUTERR_NOCOMPATIBLEDEVICES = 3;
+constexpr int DXUTERR_CREATINGDEVICEOBJECTS = 8;
+constexpr int DXUTERR_RESETTINGDEVICEOBJECTS = 9;
 
 HWND DXUTGetHWND();
 IDirect3DDevice9* DXUTGetD3DDevice();
@@ -69,8 +82,14 @@ bool DXUTIsTimePaused();
 bool DXUTIsRenderingPaused();
 // Pauses are counted: each pause is undone by one resume, and the counts never go below 0.
 void DXUTPause(bool bPauseTime, bool bPauseRendering);
+void DXUTGetPauseCounts(int* pnTimeCount, int* pnRenderingCount);
+bool DXUTIsActive();
 HRESULT DXUTToggleFullScreen();
 double DXUTGetTime();
+
+// For tests: the framework hands out this device (a recording device) instead of making its own; the
+// window, the context and the offscreen target are made as usual. Null goes back to the own device.
+void DXUTSetTestDevice(IDirect3DDevice9* pDevice);
 
 // The game's window policy kept by the framework: the work area of the window's monitor, written at
 // every windowed device change, and whether losing the focus may pause the game.
@@ -78,7 +97,8 @@ extern int g_iDesktopWidth;
 extern int g_iDesktopHeight;
 extern BYTE g_bPauseAllowed;
 
-// The window's cursor: the standard arrow, or none.
+// The window's cursor: the standard arrow, or none. In full screen the device's cursor shows instead
+// when the cursor settings ask for it.
 typedef void* HCURSOR;
 #define IDC_ARROW (reinterpret_cast<const wchar_t*>(32512))
 HCURSOR LoadCursorW(HINSTANCE hInstance, const wchar_t* pszCursorName);

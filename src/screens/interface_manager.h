@@ -3,6 +3,9 @@
 
 #include "platform/graphics.h"
 
+// The options window's full-screen check box.
+constexpr int ID_FULLSCREEN = 1;
+
 class CInterfaceManager
 {
 public:
@@ -11,6 +14,8 @@ public:
     void CloseAll(bool) {}
     void Update(float, float) {}
     void OpenNewProfileWindow() {}
+    // Sets the check box with this id in the open windows, the newest first; nothing when none is open.
+    void SetChecked(int /*iElementId*/, BYTE /*bChecked*/) {}
     // The create hook serves the reset event too.
     HRESULT OnCreateDevice(IDirect3DDevice9* pDevice);
     HRESULT OnLostDevice();

@@ -9,6 +9,7 @@
 #include "platform/instance.h"
 #include "platform/system.h"
 #include "shell/device_callbacks.h"
+#include "shell/display_mode.h"
 #include "shell/dx_version.h"
 #include "shell/frame.h"
 #include "shell/game_modes.h"
@@ -202,6 +203,7 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, char*, int)
     DXUTSetCallbackFrameRender(OnFrameRender);
     DXUTSetCallbackFrameMove(OnFrameMove);
     DXUTSetCallbackMouse(MouseProc, true);
+    DXUTSetCallbackDisplayModeChanged(OnDisplayModeChanged);
 
     DXUTSetCursorSettings(true, true);
     // Without its texts the game could show nothing and would fail at the first one it draws.
@@ -218,13 +220,18 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, char*, int)
     LoadProgress();
     LoadSettings();
 
-    if (!g_bFullScreen && g_iDesktopWidth <= 800 && g_iDesktopHeight <= 600)
+    // A "windowed" or "fullscreen" flag names the wanted mode over the setting, and the device is
+    // toggled only when it is not in that mode already; the setting then follows the device.
+    const SFrameworkFlags& flags = DXUTGetFlags();
+    const bool bWantFullScreen = flags.m_bForceWindowed ? false : flags.m_bForceFullScreen || g_bFullScreen;
+    if (!bWantFullScreen && g_iDesktopWidth <= 800 && g_iDesktopHeight <= 600)
     {
         g_bCustomCursorOption = 1;
         LogError("Minimum Desktop Resolution found (800x600) ! Forcing custom mouse cursor !\n");
     }
-    else if (g_bFullScreen)
+    else if (bWantFullScreen && DXUTIsWindowed())
         DXUTToggleFullScreen();
+    g_bFullScreen = DXUTIsWindowed() ? 0 : 1;
 
     InitSound();
     ApplyVolumes(g_fEffectsVolume, g_fMusicVolume);

@@ -110,6 +110,7 @@ protected:
         m_Manager.Release();
         SelectLoopbackSoundDevice(0);
         g_szUserDataFolder[0] = 0;
+        g_szExeFolder[0] = 0;
     }
     // Sound 0 is the given one, every other a short click.
     void AddSounds(const std::vector<int16_t>& sound0)
@@ -318,6 +319,7 @@ TEST_F(SoundManagerTest, NothingHappensWhileSoundIsOffOrForUnknownIds)
 TEST_F(SoundManagerTest, AFailedAddTakesItsSlotAndLogs)
 {
     // Without the pack the extraction fails, and the stale scratch file is not decoded.
+    StringCchPrintfW(g_szExeFolder, MAX_PATH, L"%s/", Wide(m_Dir.Path()).c_str());
     std::vector<float> samples = FloatSine(441, 0.5, 4410, 1, kRate);
     ASSERT_TRUE(WriteTextFile(m_Dir / "data.tmp", Ogg(samples, 1, kRate)));
     EXPECT_EQ(m_Manager.AddSound(0), -1);

@@ -20,6 +20,11 @@ int main(int argc, char** argv)
     setenv("HOME", home.Path().c_str(), 1);
     setenv("XDG_DATA_HOME", data.c_str(), 1);
     setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+    // The desktop's opener is a silent stand-in: no test ever opens a browser.
+    std::string tools = home / "tools";
+    WriteOpenerStandIn(tools);
+    const char* pszPath = std::getenv("PATH");
+    setenv("PATH", (tools + ":" + (pszPath && *pszPath ? pszPath : "/usr/bin:/bin")).c_str(), 1);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

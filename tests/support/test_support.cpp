@@ -135,20 +135,63 @@ SProcessResult RunProcess(const std::vector<std::string>& args, const std::strin
     return result;
 }
 
+void WriteOpenerStandIn(const std::string& folder, const std::string& logPath)
+{
+    mkdir(folder.c_str(), 0700);
+    std::string script = "#!/bin/sh\n";
+    if (!logPath.empty())
+        script += "line=\"$#\"\nfor a in \"$@\"; do line=\"$line <$a>\"; done\nprintf '%s\\n' \"$line\" >> '" +
+                  logPath + "'\n";
+    const std::string path = folder + "/xdg-open";
+    const std::string temp = path + ".new";
+    // The script takes the old one's place whole, so that no start ever runs half of it.
+    if (WriteTextFile(temp, script) && chmod(temp.c_str(), 0700) == 0)
+        rename(temp.c_str(), path.c_str());
+}
+
+std::vector<std::string> ReadOpenerLog(const std::string& logPath, size_t nLines, double timeoutSeconds)
+{
+    struct timespec start, now;
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    std::vector<std::string> lines;
+    for (;;)
+    {
+        std::string text;
+        lines.clear();
+        if (ReadTextFile(logPath, text))
+        {
+            std::istringstream in(text);
+            std::string line;
+            while (std::getline(in, line))
+                lines.push_back(line);
+        }
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        if (lines.size() >= nLines ||
+            (now.tv_sec - start.tv_sec) + (now.tv_nsec - start.tv_nsec) / 1e9 > timeoutSeconds)
+            return lines;
+        usleep(10000);
+    }
+}
+
 SGameHome::SGameHome(bool bWithLinkFile)
 {
     m_WorkDir = m_Root / "work";
     m_DataHome = m_Root / "data";
     m_RuntimeDir = m_Root / "run";
+    m_ToolsDir = m_Root / "tools";
     mkdir(m_WorkDir.c_str(), 0700);
     mkdir(m_RuntimeDir.c_str(), 0700);
+    WriteOpenerStandIn(m_ToolsDir);
     if (bWithLinkFile)
         WriteTextFile(m_WorkDir + "/play.url", "[InternetShortcut]\r\nURL=https://example.org/\r\n");
 }
 
 EnvOverrides SGameHome::Env() const
 {
-    return {{"HOME", m_Root.Path()},          {"XDG_DATA_HOME", m_DataHome}, {"XDG_RUNTIME_DIR", m_RuntimeDir},
-            {"SDL_VIDEODRIVER", "offscreen"}, {"ALSOFT_DRIVERS", "null"},    {"DISPLAY", ""},
-            {"WAYLAND_DISPLAY", ""}};
+    const char* pszPath = std::getenv("PATH");
+    std::string path = m_ToolsDir + ":" + (pszPath && *pszPath ? pszPath : "/usr/bin:/bin");
+    return {{"HOME", m_Root.Path()},           {"XDG_DATA_HOME", m_DataHome},
+            {"XDG_RUNTIME_DIR", m_RuntimeDir}, {"SDL_VIDEODRIVER", "offscreen"},
+            {"ALSOFT_DRIVERS", "null"},        {"DISPLAY", ""},
+            {"WAYLAND_DISPLAY", ""},           {"PATH", path}};
 }

@@ -44,15 +44,27 @@ int WaitProcess(int pid, double timeoutSeconds);
 SProcessResult RunProcess(const std::vector<std::string>& args, const std::string& workingDir, const EnvOverrides& env,
                           double timeoutSeconds = 60);
 
-// A private home for one start of the game: HOME, XDG_DATA_HOME and XDG_RUNTIME_DIR inside it, and a
-// working folder holding play.url.
+// A folder of stand-ins for the desktop's programs, to put first on the PATH: an "xdg-open" that does
+// nothing, or that appends each call to a log, one line a call: the argument count, then each
+// argument in angle brackets ("1 <https://example.org/>").
+void WriteOpenerStandIn(const std::string& folder, const std::string& logPath = "");
+// The lines of an opener log, waiting up to the timeout for at least nLines of them (the game never
+// waits for its opener, so the calls may land after it ended).
+std::vector<std::string> ReadOpenerLog(const std::string& logPath, size_t nLines, double timeoutSeconds = 5);
+
+// A private home for one start of the game: HOME, XDG_DATA_HOME and XDG_RUNTIME_DIR inside it, a
+// working folder holding play.url, and a silent stand-in opener first on the PATH.
 struct SGameHome
 {
     CTempDir m_Root;
     std::string m_WorkDir;
     std::string m_DataHome;
     std::string m_RuntimeDir;
+    std::string m_ToolsDir;
     SGameHome(bool bWithLinkFile = true);
     EnvOverrides Env() const;
     std::string UserDataFolder() const { return m_DataHome + "/Quillmere/"; }
+    // From now on the stand-in opener records its calls in OpenerLog().
+    void RecordOpens() const { WriteOpenerStandIn(m_ToolsDir, OpenerLog()); }
+    std::string OpenerLog() const { return m_Root / "opener.log"; }
 };
