@@ -5,17 +5,17 @@ CBoard g_Board;
 HRESULT CBoard::OnCreateDevice(IDirect3DDevice9* pDevice, const D3DSURFACE_DESC*, void*)
 {
     m_pDevice = pDevice;
-    return S_OK;
+    return m_Sprites.OnCreateDevice(pDevice);
 }
 
 HRESULT CBoard::OnLostDevice(void*)
 {
     m_pDevice = nullptr;
-    return S_OK;
+    return m_Sprites.OnLostDevice();
 }
 
 HRESULT CBoard::OnDestroyDevice(void*)
 {
     m_pDevice = nullptr;
-    return S_OK;
+    return m_Sprites.OnDestroyDevice();
 }

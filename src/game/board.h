@@ -1,6 +1,7 @@
 // The puzzle board. Until the board lands it only follows the device.
 #pragma once
 
+#include "media/sprite_set.h"
 #include "platform/graphics.h"
 
 enum FlyerType
@@ -16,6 +17,12 @@ public:
     int FreeLevel() { return 0; }
     void FreeFlyers() {}
     int AddTextFlyer(int, float, float, int, int, float, float, D3DCOLOR) { return 0; }
+    // The board's sprite set (the loading step loads entry 67); the sprite set's result.
+    int LoadSprites(int iEntry) { return m_Sprites.Load(iEntry); }
+    // Empty until the board lands: the per-frame update and the drawing.
+    void FrameMove(float, float) {}
+    void Render(float) {}
+    CSpriteSet m_Sprites;
     // The create hook serves the reset event too; the context is the framework's and unused.
     HRESULT OnCreateDevice(IDirect3DDevice9* pDevice, const D3DSURFACE_DESC* pBackBufferSurfaceDesc, void* pContext);
     HRESULT OnLostDevice(void* pContext);

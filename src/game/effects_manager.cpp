@@ -5,9 +5,9 @@ CEffectsManager g_EffectsManager;
 HRESULT CEffectsManager::OnCreateDevice(IDirect3DDevice9* pDevice)
 {
     m_pDevice = pDevice;
-    return S_OK;
+    return m_Sprites.OnCreateDevice(pDevice);
 }
 
-HRESULT CEffectsManager::OnLostDevice() { return S_OK; }
+HRESULT CEffectsManager::OnLostDevice() { return m_Sprites.OnLostDevice(); }
 
-HRESULT CEffectsManager::OnDestroyDevice() { return S_OK; }
+HRESULT CEffectsManager::OnDestroyDevice() { return m_Sprites.OnDestroyDevice(); }

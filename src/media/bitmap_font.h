@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/graphics.h"
+#include "platform/texture.h"
 
 class CBitmapFont
 {
@@ -12,6 +13,10 @@ public:
     HRESULT OnLostDevice();
     HRESULT OnDestroyDevice();
     IDirect3DDevice9* GetDevice() const { return m_pDevice; }
+    // Empty until the fonts land: loading from a glyph table and a texture entry, and drawing a string
+    // of the string table at (x, y) with the alignment flags and an optional clip rectangle.
+    int Load(int /*iTableEntry*/, int /*iTextureEntry*/, IDirect3DTexture9* /*pReady*/) { return 0; }
+    int DrawString(float, float, int, D3DCOLOR, DWORD, const RECT*) { return 0; }
 
     // Added after every glyph; negative values pull glyphs together.
     int m_iSpacing = 0;

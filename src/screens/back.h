@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/graphics.h"
+#include "platform/texture.h"
 
 enum CBackState
 {
@@ -23,6 +24,16 @@ public:
     // Empty until the screens land: the state switch, and leaving the comics (mask, scene sheet, tracks).
     int ChangeState(int, int, int) { return 0; }
     void ReleaseComics() {}
+    // Empty until the screens land: the update and the drawing of the current state.
+    void Update(float, float) {}
+    void Render(float) {}
+    // The state's full-screen picture (the loading picture holds the loading bar too); null when none.
+    IDirect3DTexture9* m_pTexture = nullptr;
+    // The phase of the loading screen and of the sepia intro, and the seconds left in a sepia phase.
+    int m_iPhase = 0;
+    float m_fPhaseTimer = 0.0f;
+    // Set by the interlude's drawing while the mouse is over an object the player may pick.
+    BYTE m_bPickCursor = 0;
     float m_fZoomTarget = 1.0f, m_fZoom = 1.0f, m_fZoomCentreX = 0.0f, m_fZoomCentreY = 0.0f, m_fOffsetX = 0.0f,
           m_fOffsetY = 0.0f;
     float m_fHotSpot[4] = {}, m_fHover[4] = {};

@@ -5,9 +5,18 @@ CInterfaceManager g_InterfaceManager;
 HRESULT CInterfaceManager::OnCreateDevice(IDirect3DDevice9* pDevice)
 {
     m_pDevice = pDevice;
-    return S_OK;
+    HRESULT hr = m_Sprites.OnCreateDevice(pDevice);
+    return FAILED(hr) ? hr : m_IngameSprites.OnCreateDevice(pDevice);
 }
 
-HRESULT CInterfaceManager::OnLostDevice() { return S_OK; }
+HRESULT CInterfaceManager::OnLostDevice()
+{
+    m_Sprites.OnLostDevice();
+    return m_IngameSprites.OnLostDevice();
+}
 
-HRESULT CInterfaceManager::OnDestroyDevice() { return S_OK; }
+HRESULT CInterfaceManager::OnDestroyDevice()
+{
+    m_Sprites.OnDestroyDevice();
+    return m_IngameSprites.OnDestroyDevice();
+}

@@ -1,6 +1,7 @@
 // The window system. Until it lands it only follows the device.
 #pragma once
 
+#include "media/sprite_set.h"
 #include "platform/graphics.h"
 
 // The options window's full-screen check box.
@@ -16,6 +17,18 @@ public:
     void OpenNewProfileWindow() {}
     // Sets the check box with this id in the open windows, the newest first; nothing when none is open.
     void SetChecked(int /*iElementId*/, BYTE /*bChecked*/) {}
+    // Empty until the windows land: their drawing and the keys and characters they take.
+    void Render(float) {}
+    void OnChar(wchar_t) {}
+    void OnKey(UINT) {}
+    // The windows' sprite set (entry 54, also the cursors') and the in-game one (entry 49, the HUD's,
+    // the flyers' and the screen manager's); the sprite set's result.
+    int LoadSprites(int iEntry) { return m_Sprites.Load(iEntry); }
+    int LoadIngameSprites(int iEntry) { return m_IngameSprites.Load(iEntry); }
+    CSpriteSet m_Sprites;
+    CSpriteSet m_IngameSprites;
+    // Set while an open window blocks input; recomputed at the start of each update.
+    BYTE inputBlocked = 0;
     // The create hook serves the reset event too.
     HRESULT OnCreateDevice(IDirect3DDevice9* pDevice);
     HRESULT OnLostDevice();

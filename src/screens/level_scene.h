@@ -10,6 +10,10 @@ public:
     int Prepare(int, int) { return 0; }
     void Clear() {}
     int GetLevelPosition(int* pChapter, int* pKind) { return *pChapter = 1, *pKind = -1, 0; }
+    // Empty until the level scene lands: the update and the drawing, for the level screen (0) or the
+    // main menu's backdrop (1).
+    void Update(float, float, int) {}
+    void Render(float, float, int) {}
     // The create hook serves the reset event too.
     HRESULT OnCreateDevice(IDirect3DDevice9* pDevice);
     HRESULT OnLostDevice();

@@ -1,0 +1,3 @@
+#include "screens/tips.h"
+
+void ShowTip(int, BYTE, BYTE) {}
