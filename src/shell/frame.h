@@ -42,6 +42,11 @@ extern float g_fPendingTipDelay;
 extern BYTE g_bPendingTipForce;
 extern BYTE g_bPendingTipBlocksInput;
 
+// The drawn mouse cursor and the interlude's extra cursor, played from the interface sprite set.
+class CSprite;
+extern CSprite g_CursorSprite;
+extern CSprite g_InterludeCursorSprite;
+
 // Frame times outside 0 to 0.04 s count as 0.04 s.
 float ClampFrameTime(float fElapsedTime);
 

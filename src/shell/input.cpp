@@ -2,6 +2,7 @@
 
 #include "platform/framework.h"
 #include "screens/interface_commands.h"
+#include "screens/interface_manager.h"
 #include "shell/player_files.h"
 #include "shell/startup.h"
 
@@ -58,12 +59,13 @@ void CALLBACK KeyboardProc(UINT nChar, bool bKeyDown, bool bAltDown)
         PostQuitMessage(0);
         return;
     }
+    g_InterfaceManager.OnKey(nChar);
     g_bKeyPressed = 1;
     if (nChar == VK_ESCAPE)
         PauseGame();
 }
 
-LRESULT CALLBACK MsgProc(HWND hWnd, UINT uMsg, WPARAM, LPARAM, bool*)
+LRESULT CALLBACK MsgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM, bool*)
 {
     // The framework always goes on with its own handling: the stop flag is never set.
     switch (uMsg)
@@ -85,6 +87,9 @@ LRESULT CALLBACK MsgProc(HWND hWnd, UINT uMsg, WPARAM, LPARAM, bool*)
         break;
     case WM_SETCURSOR:
         SetCursor(g_bCustomCursor && !g_bMouseOutside ? nullptr : LoadCursorW(nullptr, IDC_ARROW));
+        break;
+    case WM_CHAR:
+        g_InterfaceManager.OnChar(static_cast<wchar_t>(wParam));
         break;
     case WM_MOUSELEAVE:
         g_bMouseOutside = 1;

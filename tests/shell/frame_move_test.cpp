@@ -48,3 +48,211 @@ TEST(TickFlags, RiseOncePerPeriodPassedStrictly)
 }
 
 } // namespace
+
+// Frame move driven directly on the recording device, over the real packs of the built data set.
+#include "game/board.h"
+#include "game/effects_manager.h"
+#include "media/mesh_manager.h"
+#include "media/paths.h"
+#include "media/texture_manager.h"
+#include "platform/framework.h"
+#include "platform/recording_device.h"
+#include "platform/system.h"
+#include "screens/back.h"
+#include "screens/interface_manager.h"
+#include "shell/device_callbacks.h"
+#include "shell/game_modes.h"
+#include "shell/input.h"
+#include "shell/player_files.h"
+#include "shell/transitions.h"
+#include "support/test_support.h"
+
+#include <sstream>
+
+namespace
+{
+
+class FrameMoveOnDevice : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        StringCchPrintfW(g_szExeFolder, MAX_PATH, L"%s/", Utf8ToWide(QM_GAME_FOLDER).c_str());
+        StringCchPrintfW(g_szUserDataFolder, MAX_PATH, L"%s/", Utf8ToWide(m_Dir.Path()).c_str());
+        StringCchPrintfW(g_szTempFile, MAX_PATH, L"%sdata.tmp", g_szUserDataFolder);
+        // The framework hands out the recording device, and its events reach the game's callbacks.
+        DXUTSetCallbackDeviceCreated(OnCreateDevice);
+        DXUTSetCallbackDeviceReset(OnResetDevice);
+        DXUTSetCallbackDeviceLost(OnLostDevice);
+        DXUTSetCallbackDeviceDestroyed(OnDestroyDevice);
+        DXUTSetTestDevice(m_Recorder.GetDevice());
+        DXUTInit(false, false, false);
+        ASSERT_EQ(DXUTCreateWindow(L"Quillmere"), S_OK);
+        ASSERT_EQ(DXUTCreateDevice(D3DADAPTER_DEFAULT, true, 800, 600, nullptr, nullptr), S_OK);
+        std::remove((m_Dir / "error.log").c_str());
+        g_TickFlags.Reset();
+        g_bTransitionActive = 0;
+        g_InterfaceManager.inputBlocked = 0;
+        g_bPauseAllowed = 0;
+    }
+    void TearDown() override
+    {
+        DXUTShutdown();
+        DXUTSetTestDevice(nullptr);
+        g_szExeFolder[0] = g_szUserDataFolder[0] = g_szTempFile[0] = 0;
+    }
+    void Frame(float dt = 0.04f)
+    {
+        m_fTime += dt;
+        OnFrameMove(m_Recorder.GetDevice(), m_fTime, dt);
+    }
+    // The log's messages without their times.
+    std::vector<std::string> LogLines()
+    {
+        std::string text;
+        ReadTextFile(m_Dir / "error.log", text);
+        std::vector<std::string> lines;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line.substr(line.find('\t') + 1));
+        return lines;
+    }
+
+    CTempDir m_Dir;
+    CRecordingDevice m_Recorder;
+    double m_fTime = 0;
+};
+
+TEST_F(FrameMoveOnDevice, LoadingRunsEachLoadOnceAtItsThresholdThenZoomsToTheMenu)
+{
+    g_GameMode = GameModeLoading;
+    g_iLoadingStep = 0;
+    g_Back.m_iPhase = 0;
+    g_bCustomCursorOption = 1;
+    g_bCustomCursor = 0;
+    Frame();
+    EXPECT_EQ(g_iLoadingStep, 0) << "waits for the loading screen to fade in";
+    g_Back.m_iPhase = 1;
+    Frame();
+    EXPECT_EQ(g_iLoadingStep, 1);
+    EXPECT_EQ(g_fLoadingProgress, 0.0f) << "the first loading frame shows the bar's first row";
+
+    int nSpritesFrame = -1, nMeshesFrame = -1, nDoneFrame = -1;
+    for (int frame = 1; frame <= 100 && g_iLoadingStep == 1; ++frame)
+    {
+        const bool bSprites = g_Board.m_Sprites.IsLoaded(), bMeshes = g_MeshManager.GetCount() > 0;
+        Frame();
+        if (!bSprites && g_Board.m_Sprites.IsLoaded())
+            nSpritesFrame = frame;
+        if (!bMeshes && g_MeshManager.GetCount() > 0)
+            nMeshesFrame = frame;
+        if (g_iLoadingStep == 2)
+            nDoneFrame = frame;
+    }
+    // At 0.08 a frame the progress passes 2.5 in frame 32, 4.5 in frame 57 and reaches 6 in frame 75.
+    EXPECT_EQ(nSpritesFrame, 32);
+    EXPECT_EQ(nMeshesFrame, 57);
+    EXPECT_NEAR(nDoneFrame, 75, 1) << "float steps of 0.08 may fall just short of 6 in frame 75";
+    EXPECT_EQ(g_fLoadingProgress, 6.0f);
+    EXPECT_TRUE(g_EffectsManager.m_Sprites.IsLoaded());
+    EXPECT_TRUE(g_InterfaceManager.m_Sprites.IsLoaded());
+    EXPECT_TRUE(g_InterfaceManager.m_IngameSprites.IsLoaded());
+    EXPECT_EQ(g_MeshManager.GetCount(), 3);
+    EXPECT_NE(g_TextureManager.GetTexture(g_iMeshTexture), nullptr);
+    EXPECT_EQ(g_bCustomCursor, 1) << "the cursor setting takes effect";
+    EXPECT_TRUE(FileExistsOnDisk(m_Dir / "hs.dat")) << "the default hall of fame is written";
+    EXPECT_EQ(g_bPauseAllowed, 0);
+
+    Frame();
+    EXPECT_EQ(g_iLoadingStep, 3);
+    EXPECT_EQ(g_bPauseAllowed, 1) << "from now on losing the focus pauses";
+    EXPECT_EQ(g_bTransitionActive, 1);
+    EXPECT_EQ(g_iTransitionMode, GameModeMainMenu);
+    for (const std::string& line : LogLines())
+        EXPECT_TRUE(line.rfind("Step ", 0) == 0 || line.rfind("---", 0) == 0 || line.rfind("Returning", 0) == 0)
+            << "a failure line: " << line;
+}
+
+TEST_F(FrameMoveOnDevice, TheIntroSkipsToItsLastSecondOnAClickInItsMiddle)
+{
+    struct
+    {
+        int m_nPhase;
+        bool m_bClick;
+        int m_nPhaseAfter;
+        bool m_bFade;
+    } const cases[] = {
+        {0, true, 0, false},  {1, true, 3, false}, {2, true, 3, false}, {3, true, 3, false},
+        {1, false, 1, false}, {4, false, 0, true}, {5, true, 0, true},
+    };
+    for (const auto& c : cases)
+    {
+        g_GameMode = GameModeIntro;
+        g_bTransitionActive = 0;
+        g_Back.m_iPhase = c.m_nPhase;
+        g_Back.m_fPhaseTimer = 0.5f;
+        g_LeftButtonEdge = c.m_bClick ? MouseEdgePressed : MouseEdgeUp;
+        g_bLeftDown = c.m_bClick ? 1 : 0;
+        Frame();
+        EXPECT_EQ(g_Back.m_iPhase, c.m_nPhaseAfter) << "phase " << c.m_nPhase << " click " << c.m_bClick;
+        EXPECT_EQ(g_bTransitionActive != 0, c.m_bFade) << "phase " << c.m_nPhase;
+        if (c.m_nPhaseAfter != c.m_nPhase)
+        {
+            EXPECT_EQ(g_Back.m_fPhaseTimer, 1.0f);
+        }
+        g_bLeftDown = 0;
+    }
+}
+
+TEST_F(FrameMoveOnDevice, ARunningTransitionOrABlockingWindowHoldsTheModesButLoading)
+{
+    struct
+    {
+        bool m_bTransition, m_bBlocked;
+        bool m_bIntroMoves, m_bLoadingMoves;
+    } const cases[] = {
+        {false, false, true, true},
+        {true, false, false, true},
+        {false, true, false, true},
+    };
+    for (const auto& c : cases)
+    {
+        g_GameMode = GameModeIntro;
+        g_Back.m_iPhase = 1;
+        g_LeftButtonEdge = MouseEdgePressed;
+        g_bLeftDown = 1;
+        g_bTransitionActive = c.m_bTransition;
+        g_InterfaceManager.inputBlocked = c.m_bBlocked;
+        Frame();
+        EXPECT_EQ(g_Back.m_iPhase == 3, c.m_bIntroMoves) << c.m_bTransition << c.m_bBlocked;
+
+        g_GameMode = GameModeLoading;
+        g_iLoadingStep = 1;
+        g_fLoadingProgress = 1.0f;
+        g_bTransitionActive = c.m_bTransition;
+        Frame();
+        EXPECT_EQ(g_fLoadingProgress > 1.0f, c.m_bLoadingMoves);
+        g_bLeftDown = 0;
+        g_bTransitionActive = 0;
+        g_InterfaceManager.inputBlocked = 0;
+    }
+}
+
+TEST_F(FrameMoveOnDevice, WhilePausedNothingMoves)
+{
+    g_GameMode = GameModeLoading;
+    g_iLoadingStep = 1;
+    g_fLoadingProgress = 1.0f;
+    g_LeftButtonEdge = MouseEdgeUp;
+    g_bLeftDown = 1;
+    DXUTPause(true, false);
+    Frame();
+    DXUTPause(false, false);
+    EXPECT_EQ(g_fLoadingProgress, 1.0f);
+    EXPECT_EQ(g_LeftButtonEdge, MouseEdgeUp) << "no edge while paused";
+    Frame();
+    EXPECT_EQ(g_LeftButtonEdge, MouseEdgePressed);
+    g_bLeftDown = 0;
+}
+
+} // namespace

@@ -3,10 +3,16 @@
 #include "platform/framework.h"
 #include "platform/recording_device.h"
 #include "platform/system.h"
+#include "platform/texture.h"
+#include "screens/back.h"
+#include "screens/interface_manager.h"
 #include "shell/device_callbacks.h"
 #include "shell/frame.h"
+#include "shell/game_modes.h"
+#include "shell/input.h"
 #include "support/test_support.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace
@@ -86,6 +92,90 @@ TEST_F(FrameRender, ThePauseOverlayShowsOnlyWhenPausingIsAllowedAndTimeStands)
         if (c.m_bPaused)
             DXUTPause(false, false);
     }
+}
+
+std::vector<SDrawRecord> Sprites(const std::vector<SDrawRecord>& draws)
+{
+    std::vector<SDrawRecord> sprites;
+    for (const SDrawRecord& draw : draws)
+        if (draw.m_eKind == DRAW_SPRITE)
+            sprites.push_back(draw);
+    return sprites;
+}
+
+TEST_F(FrameRender, TheLoadingBarRevealsItsPictureFromTheBottomUp)
+{
+    IDirect3DTexture9* pTexture = nullptr;
+    ASSERT_EQ(D3DXCreateTexture(m_Recorder.GetDevice(), 1024, 1024, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &pTexture),
+              S_OK);
+    g_Back.m_pTexture = pTexture;
+    g_GameMode = GameModeLoading;
+    const struct
+    {
+        int m_nStep;
+        float m_fProgress;
+        LONG m_nTop;
+    } cases[] = {{0, 0.0f, -1}, {1, 0.0f, 997}, {1, 3.0f, 811}, {1, 6.0f, 625}, {3, 6.0f, 625}};
+    for (const auto& c : cases)
+    {
+        g_iLoadingStep = c.m_nStep;
+        g_fLoadingProgress = c.m_fProgress;
+        m_Recorder.ClearDraws();
+        OnFrameRender(m_Recorder.GetDevice(), 0, 0);
+        std::vector<SDrawRecord> sprites = Sprites(m_Recorder.GetDraws());
+        if (c.m_nTop < 0)
+        {
+            EXPECT_TRUE(sprites.empty()) << "no bar before loading begins";
+            continue;
+        }
+        ASSERT_EQ(sprites.size(), 1u) << c.m_fProgress;
+        EXPECT_EQ(sprites[0].m_pTexture, pTexture);
+        EXPECT_EQ(sprites[0].m_SourceRect.left, 0);
+        EXPECT_EQ(sprites[0].m_SourceRect.top, c.m_nTop) << c.m_fProgress;
+        EXPECT_EQ(sprites[0].m_SourceRect.right, 390);
+        EXPECT_EQ(sprites[0].m_SourceRect.bottom, 998);
+        EXPECT_FLOAT_EQ(sprites[0].m_vPosition.x, 211.0f);
+        EXPECT_FLOAT_EQ(sprites[0].m_vPosition.y, static_cast<float>(c.m_nTop - 450)) << "the bottom stays at 548";
+    }
+    g_Back.m_pTexture = nullptr;
+    pTexture->Release();
+    g_GameMode = GameModeLogos;
+    g_iLoadingStep = 0;
+}
+
+TEST_F(FrameRender, TheDrawnCursorShowsInsideTheWindowBeyondTheOpening)
+{
+    StringCchPrintfW(g_szExeFolder, MAX_PATH, L"%s/", Utf8ToWide(QM_GAME_FOLDER).c_str());
+    ASSERT_EQ(g_InterfaceManager.LoadSprites(54), 0);
+    g_iMouseX = 123;
+    g_iMouseY = 45;
+    const struct
+    {
+        int m_nMode;
+        BYTE m_bCustom, m_bOutside;
+        bool m_bDrawn;
+    } cases[] = {
+        {GameModeLogos, 1, 0, false},     {GameModeIntro, 1, 0, false},      {GameModeLoading, 1, 0, true},
+        {GameModeLevelScene, 1, 0, true}, {GameModeLevelScene, 0, 0, false}, {GameModeLevelScene, 1, 1, false},
+    };
+    for (const auto& c : cases)
+    {
+        g_GameMode = c.m_nMode;
+        g_bCustomCursor = c.m_bCustom;
+        g_bMouseOutside = c.m_bOutside;
+        m_Recorder.ClearDraws();
+        OnFrameRender(m_Recorder.GetDevice(), 0, 0.02f);
+        std::vector<SDrawRecord> sprites = Sprites(m_Recorder.GetDraws());
+        EXPECT_EQ(!sprites.empty(), c.m_bDrawn) << "mode " << c.m_nMode;
+        if (!sprites.empty())
+        {
+            EXPECT_LE(std::abs(sprites[0].m_vPosition.x - 123.0f), 64.0f) << "near the mouse";
+        }
+    }
+    g_bCustomCursor = 0;
+    g_bMouseOutside = 0;
+    g_GameMode = GameModeLogos;
+    g_szExeFolder[0] = 0;
 }
 
 } // namespace
