@@ -23,6 +23,8 @@ public:
     void FrameMove(float, float) {}
     void Render(float) {}
     CSpriteSet m_Sprites;
+    // The score of the level in play.
+    float m_fScore = 0.0f;
     // The create hook serves the reset event too; the context is the framework's and unused.
     HRESULT OnCreateDevice(IDirect3DDevice9* pDevice, const D3DSURFACE_DESC* pBackBufferSurfaceDesc, void* pContext);
     HRESULT OnLostDevice(void* pContext);

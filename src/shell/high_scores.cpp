@@ -1,10 +1,12 @@
 #include "shell/high_scores.h"
 
+#include "game/board.h"
 #include "media/paths.h"
 #include "media/string_table.h"
 #include "platform/system.h"
 #include "shell/player_files.h"
 
+#include <cmath>
 #include <vector>
 
 HighScoreEntry g_HallOfFame[HIGH_SCORE_ROWS];
@@ -120,7 +122,11 @@ int InsertHighScore(uint32_t score)
     return nRow;
 }
 
-int BuildHighScoreTable()
+namespace
+{
+
+// The shown table: the hall of fame, every other profile's score, and the current profile's total.
+int BuildTable(uint32_t uCurrentScore)
 {
     for (int i = 0; i < HIGH_SCORE_ROWS; ++i)
         g_HighScoreTable[i] = g_HallOfFame[i];
@@ -129,7 +135,7 @@ int BuildHighScoreTable()
             InsertIntoTable(g_HighScoreTable, g_Profiles[i]->name, static_cast<uint32_t>(g_Profiles[i]->score));
     int nRow = HIGH_SCORE_ROWS;
     if (const wchar_t* pszName = CurrentName())
-        nRow = InsertIntoTable(g_HighScoreTable, pszName, static_cast<uint32_t>(g_Progress.totalScore()));
+        nRow = InsertIntoTable(g_HighScoreTable, pszName, uCurrentScore);
     if (g_pStringTable)
         for (int i = 0; i < HIGH_SCORE_ROWS; ++i)
         {
@@ -140,4 +146,15 @@ int BuildHighScoreTable()
             g_pStringTable->SetString(167 + i, szText);
         }
     return nRow;
+}
+
+} // namespace
+
+int BuildHighScoreTable() { return BuildTable(static_cast<uint32_t>(g_Progress.totalScore())); }
+
+int BuildHighScoreTableInGame()
+{
+    // The level in play counts with the whole part of its score.
+    return BuildTable(
+        static_cast<uint32_t>(g_Progress.totalScore() + static_cast<int32_t>(std::floor(g_Board.m_fScore))));
 }

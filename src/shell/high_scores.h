@@ -26,6 +26,8 @@ void SaveHighScores();
 void SetDefaultHighScores();
 int InsertHighScore(uint32_t score);
 int BuildHighScoreTable();
+// The same while a level is played: its running score counts for the current profile.
+int BuildHighScoreTableInGame();
 
 // Places a score by the insertion rule: before the first smaller row, after equal ones. Returns the
 // row, or HIGH_SCORE_ROWS when no row is smaller.

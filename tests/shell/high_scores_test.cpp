@@ -1,3 +1,4 @@
+#include "game/board.h"
 #include "media/paths.h"
 #include "media/string_table.h"
 #include "platform/system.h"
@@ -157,6 +158,19 @@ TEST_F(HighScores, TheShownTableMixesInEveryProfileAndTheLiveTotalOnce)
 
     g_iCurrentProfile = -1;
     EXPECT_EQ(BuildHighScoreTable(), 10) << "with no current profile nobody is highlighted";
+}
+
+TEST_F(HighScores, InTheGameTheLevelInPlayCountsWithItsWholePart)
+{
+    AddProfile(L"Anna", 0);
+    g_iCurrentProfile = 0;
+    g_Progress.totalScore() = 640000;
+    g_Board.m_fScore = 10000.9f;
+    EXPECT_EQ(BuildHighScoreTableInGame(), 4);
+    EXPECT_EQ(g_HighScoreTable[4].score, 650000u);
+    EXPECT_EQ(BuildHighScoreTable(), 4) << "640,000 alone still passes 600,000";
+    EXPECT_EQ(g_HighScoreTable[4].score, 640000u);
+    g_Board.m_fScore = 0;
 }
 
 } // namespace
