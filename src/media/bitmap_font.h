@@ -64,7 +64,7 @@ public:
     int GetGlyphCount() const { return static_cast<int>(m_Glyphs.size()); }
     // Spaces and line breaks are never glyphs, however many a table holds.
     bool HasGlyph(WORD g) const { return g < m_Glyphs.size() && g < 0xFFFE; }
-    const RECT& GetGlyphRect(WORD g) const { return m_Glyphs[g].m_Source; }
+    RECT GetGlyphRect(WORD g) const { return HasGlyph(g) ? m_Glyphs[g].m_Source : RECT{0, 0, 0, 0}; }
     int GetGlyphWidth(WORD g) const { return HasGlyph(g) ? m_Glyphs[g].m_iW : 0; }
     int GetGlyphHeight(WORD g) const { return HasGlyph(g) ? m_Glyphs[g].m_iH : 0; }
     int GetYOffset(WORD g) const { return HasGlyph(g) ? m_Glyphs[g].m_iYOffset : 0; }

@@ -176,4 +176,28 @@ TEST_F(FontImage, ALineOfEachFontShowsItsGlyphsTexelForTexel)
     EXPECT_GT(nInk, 4000) << "the lines carry ink";
 }
 
+TEST_F(FontImage, EachFontSuitsWhatItIsUsedFor)
+{
+    for (int i = 0; i < FONT_COUNT; ++i)
+        ASSERT_EQ(m_Fonts[i].Load(kTableEntries[i], kTextureEntries[i], nullptr), 0);
+    // Glyph 0 makes a space of about a third of an em, and glyph 75 is the name field's caret.
+    EXPECT_EQ(m_Table.GetAlphabetChar(75), L'|');
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_GE(m_Fonts[i].m_iSpaceWidth * 4, m_Fonts[i].m_iLineHeight) << "font " << i;
+        EXPECT_LE(m_Fonts[i].m_iSpaceWidth * 2, m_Fonts[i].m_iLineHeight) << "font " << i;
+    }
+    // The windows' texts in font 1 fit their 280 x 250 labels.
+    for (int id : {7, 8, 14, 30, 33, 39})
+    {
+        const CBitmapFont& font = m_Fonts[1];
+        EXPECT_LE(font.GetWrappedHeight(280, font.m_iLineHeight, m_Table.GetGlyphs(id), m_Table.GetLength(id)), 250)
+            << "string " << id;
+    }
+    // The level caption ends at x 120 in font 2, and the lines of the pause and the credits fit the screen.
+    EXPECT_LE(m_Fonts[2].GetTextWidth(m_Table.GetGlyphs(76), m_Table.GetLength(76)), 110);
+    for (int id : {27, 54})
+        EXPECT_LE(m_Fonts[1].GetTextWidth(m_Table.GetGlyphs(id), m_Table.GetLength(id)), 780) << "string " << id;
+}
+
 } // namespace
