@@ -205,31 +205,6 @@ void AddMeshes(CPackWriter& pack, CCatalogue& catalogue)
     }
 }
 
-void AddFonts(CPackWriter& pack, const SFaces& faces, CCatalogue& catalogue)
-{
-    struct
-    {
-        int m_nTable, m_nTexture;
-        SFontStyle m_Style;
-        const char* m_pszUse;
-    } const kFonts[] = {
-        {59, 58, {&faces.m_SansBold, 30, White(), Cream(), Ink(0.95f), 2.0f}, "font 0: titles and flyer texts"},
-        {60, 61, {&faces.m_Sans, 16, White(), Rgb(0xF4F0FF), Ink(0.85f), 1.0f}, "font 1: lists and high scores"},
-        {62, 63, {&faces.m_SansBold, 20, White(), Cream(), Ink(0.9f), 1.5f}, "font 2: buttons and captions"},
-        {64, 65, {&faces.m_Sans, 12, White(), White(), Ink(0.6f), 1.0f}, "font 3: small print"},
-    };
-    for (size_t i = 0; i < 4; ++i)
-    {
-        const auto& f = kFonts[i];
-        SBitmapFont font = BuildFont(f.m_Style, Alphabet());
-        std::string base = "font" + std::to_string(i);
-        pack.SetEntry(f.m_nTable, base + "_glyphs.spr", WriteGlyphTable(font.m_Table));
-        pack.SetEntry(f.m_nTexture, base + "_texture.png", font.m_Texture.EncodePng());
-        catalogue.Add("media.qlp", f.m_nTable, base + "_glyphs.spr", "glyph table", f.m_pszUse, false);
-        catalogue.Add("media.qlp", f.m_nTexture, base + "_texture.png", "image", f.m_pszUse, false);
-    }
-}
-
 } // namespace
 
 Bytes BuildMediaPack(const SFaces& faces, CCatalogue& catalogue)

@@ -5,8 +5,11 @@
 
 std::u16string Alphabet()
 {
-    return Utf8ToUtf16("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"
-                       ".,:;!?'\"-+*/()%&#@_<>=[]$^`{|}~\\"
+    // Glyph 0 sets the space width of fonts 0 to 2 at a third of its width: 'M' is about three spaces
+    // wide in DejaVu. The name field's caret is glyph 75, the bar. Beside the game's texts the alphabet
+    // holds every letter and digit a profile name may take and the punctuation of the game's formats.
+    return Utf8ToUtf16("MABCDEFGHIJKLNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"
+                       ".,:;!?'\"-+*/(|)%&#@_<>=[]$^`{}~\\"
                        "\u00c4\u00d6\u00dc\u00e4\u00f6\u00fc\u00df\u00c9\u00c8\u00c0\u00c7\u00e9\u00e8\u00e0\u00e7"
                        "\u00ea\u00e2\u00ee\u00f4\u00fb\u00eb\u00ef\u00f1\u00a9");
 }
