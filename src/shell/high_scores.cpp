@@ -1,9 +1,11 @@
 #include "shell/high_scores.h"
 
 #include "game/board.h"
+#include "media/bitmap_font.h"
 #include "media/paths.h"
 #include "media/string_table.h"
 #include "platform/system.h"
+#include "shell/frame.h"
 #include "shell/player_files.h"
 
 #include <cmath>
@@ -157,4 +159,45 @@ int BuildHighScoreTableInGame()
     // The level in play counts with the whole part of its score.
     return BuildTable(
         static_cast<uint32_t>(g_Progress.totalScore() + static_cast<int32_t>(std::floor(g_Board.m_fScore))));
+}
+
+namespace
+{
+
+D3DCOLOR WithAlpha(D3DCOLOR rgb, float fAlpha)
+{
+    const float fClamped = fAlpha < 0.0f ? 0.0f : fAlpha > 1.0f ? 1.0f : fAlpha;
+    return (static_cast<D3DCOLOR>(fClamped * 255.0f) << 24) | (rgb & 0xFFFFFF);
+}
+
+} // namespace
+
+void DrawHighScores(float xName, float xRight, float y, float fAlpha, float fReveal, int iHighlight)
+{
+    if (!g_pStringTable)
+        return;
+    CBitmapFont& font = g_Fonts[1];
+    const float h = static_cast<float>(font.m_iLineHeight);
+    int n = fReveal > 0 ? static_cast<int>(fReveal) : 0;
+    if (n > HIGH_SCORE_ROWS)
+        n = HIGH_SCORE_ROWS;
+    const float f = n >= HIGH_SCORE_ROWS ? 0.0f : fReveal - static_cast<float>(n);
+    // The highlighted row blinks: tinted for 0.8 s of every second.
+    const bool bTinted = g_TickFlags.m_fAccumulated[Tick1s] < 0.8f;
+    for (int i = 0; i < n; ++i)
+    {
+        const D3DCOLOR colour = WithAlpha(i == iHighlight && bTinted ? 0xCCCCFF : 0xFFFFFF, fAlpha);
+        font.DrawString(xName, y + i * h, 157 + i, colour, 0x01, nullptr);
+        font.DrawString(xRight, y + i * h, 167 + i, colour, 0x04, nullptr);
+    }
+    if (f <= 0)
+        return;
+    // The next row grows in from twice its size while it fades in.
+    const D3DCOLOR colour = WithAlpha(n == iHighlight ? 0xCCCCFF : 0xFFFFFF, f * fAlpha);
+    for (int k = 0; k < 2; ++k)
+    {
+        const int id = (k == 0 ? 157 : 167) + n;
+        font.DrawScaled(k == 0 ? xName : xRight, y + n * h, g_pStringTable->GetGlyphs(id),
+                        g_pStringTable->GetLength(id), colour, k == 0 ? 0x01 : 0x04, 2.0f - f, nullptr);
+    }
 }

@@ -29,6 +29,10 @@ int BuildHighScoreTable();
 // The same while a level is played: its running score counts for the current profile.
 int BuildHighScoreTableInGame();
 
+// Draws the shown rows with font 1: the whole part of reveal (0 to 10) in full, and the next row
+// growing in from twice its size while it fades in; the highlighted row blinks in its tint.
+void DrawHighScores(float xName, float xRight, float y, float fAlpha, float fReveal, int iHighlight);
+
 // Places a score by the insertion rule: before the first smaller row, after equal ones. Returns the
 // row, or HIGH_SCORE_ROWS when no row is smaller.
 int InsertIntoTable(HighScoreEntry* pRows, const wchar_t* pszName, uint32_t score);

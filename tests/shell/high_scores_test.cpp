@@ -174,3 +174,116 @@ TEST_F(HighScores, InTheGameTheLevelInPlayCountsWithItsWholePart)
 }
 
 } // namespace
+
+// The rows drawn with the game's own font 1 and texts, on the recording device.
+#include "media/bitmap_font.h"
+#include "media/sprite.h"
+#include "platform/recording_device.h"
+#include "platform/sprite.h"
+#include "shell/device_callbacks.h"
+#include "shell/frame.h"
+
+#include <set>
+
+namespace
+{
+
+class DrawnHighScores : public HighScores
+{
+protected:
+    void SetUp() override
+    {
+        HighScores::SetUp();
+        StringCchPrintfW(g_szExeFolder, MAX_PATH, L"%s/", Utf8ToWide(QM_GAME_FOLDER).c_str());
+        FILE* pFile = std::fopen((std::string(QM_GAME_FOLDER) + "/Resources/strings.qls").c_str(), "rb");
+        ASSERT_NE(pFile, nullptr);
+        ASSERT_TRUE(m_Table.Load(pFile));
+        std::fclose(pFile);
+        D3DSURFACE_DESC desc = {};
+        desc.Width = 800;
+        desc.Height = 600;
+        ASSERT_EQ(OnCreateDevice(m_Recorder.GetDevice(), &desc), S_OK);
+        ASSERT_EQ(OnResetDevice(m_Recorder.GetDevice(), &desc), S_OK);
+        ASSERT_EQ(g_Fonts[1].Load(60, 61, nullptr), 0);
+        SetDefaultHighScores();
+        BuildHighScoreTable();
+    }
+    void TearDown() override
+    {
+        OnLostDevice();
+        OnDestroyDevice();
+        g_szExeFolder[0] = 0;
+        HighScores::TearDown();
+    }
+    std::vector<SDrawRecord> Draw(float fReveal, int iHighlight, float fSinceTick)
+    {
+        g_TickFlags.Reset();
+        g_TickFlags.m_fAccumulated[Tick1s] = fSinceTick;
+        m_Recorder.ClearDraws();
+        g_pSprite->Begin(D3DXSPRITE_ALPHABLEND | D3DXSPRITE_OBJECTSPACE);
+        DrawHighScores(100, 500, 50, 1.0f, fReveal, iHighlight);
+        g_pSprite->End();
+        return m_Recorder.GetDraws();
+    }
+    // The row a full-size glyph stands in: its top edge lies within the row's line height.
+    int Row(const SDrawRecord& draw) const
+    {
+        return static_cast<int>((draw.m_vPosition.y - 50) / g_Fonts[1].m_iLineHeight);
+    }
+
+    CRecordingDevice m_Recorder;
+};
+
+TEST_F(DrawnHighScores, RevealShowsWholeRowsAndGrowsTheNextIn)
+{
+    std::vector<SDrawRecord> draws = Draw(3.5f, 10, 0.0f);
+    std::set<int> fullRows;
+    int nScaled = 0;
+    for (const SDrawRecord& draw : draws)
+    {
+        ASSERT_EQ(draw.m_eKind, DRAW_SPRITE);
+        if (draw.m_mSprite._11 == 1.0f)
+        {
+            fullRows.insert(Row(draw));
+            EXPECT_EQ(draw.m_Colour, 0xFFFFFFFFu);
+        }
+        else
+        {
+            ++nScaled;
+            EXPECT_FLOAT_EQ(draw.m_mSprite._11, 1.5f) << "scale 2 - f";
+            EXPECT_EQ(draw.m_Colour, 0x7FFFFFFFu) << "alpha f x 255, truncated";
+        }
+    }
+    EXPECT_EQ(fullRows, (std::set<int>{0, 1, 2}));
+    EXPECT_GT(nScaled, 0);
+
+    draws = Draw(10.0f, 10, 0.0f);
+    fullRows.clear();
+    for (const SDrawRecord& draw : draws)
+    {
+        EXPECT_EQ(draw.m_mSprite._11, 1.0f) << "nothing grows in once all ten rows show";
+        fullRows.insert(Row(draw));
+    }
+    EXPECT_EQ(fullRows.size(), 10u);
+    EXPECT_TRUE(Draw(0.0f, 10, 0.0f).empty());
+}
+
+TEST_F(DrawnHighScores, TheHighlightedRowBlinksInItsTint)
+{
+    for (float fSinceTick : {0.5f, 0.9f})
+    {
+        std::set<D3DCOLOR> row1, others;
+        for (const SDrawRecord& draw : Draw(10.0f, 1, fSinceTick))
+            (Row(draw) == 1 ? row1 : others).insert(draw.m_Colour);
+        EXPECT_EQ(row1, (std::set<D3DCOLOR>{fSinceTick < 0.8f ? 0xFFCCCCFFu : 0xFFFFFFFFu})) << fSinceTick;
+        EXPECT_EQ(others, (std::set<D3DCOLOR>{0xFFFFFFFFu}));
+    }
+    // The row growing in is tinted when it is the highlighted one, without blinking.
+    std::set<D3DCOLOR> growing;
+    for (const SDrawRecord& draw : Draw(4.5f, 4, 0.9f))
+        if (draw.m_mSprite._11 != 1.0f)
+            growing.insert(draw.m_Colour);
+    EXPECT_EQ(growing, (std::set<D3DCOLOR>{0x7FCCCCFFu}));
+}
+
+} // namespace
