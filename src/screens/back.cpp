@@ -98,9 +98,9 @@ int CBack::EnterPublishers()
     wchar_t szPath[MAX_PATH];
     StringCchPrintfW(szPath, MAX_PATH, L"%sPublishers\\publishers.dat", g_szExeFolder);
     std::vector<std::wstring> names;
-    const bool bOpened = ReadPublisherList(szPath, &names);
-    m_iLogoCount = static_cast<int>(names.size());
-    if (!bOpened || names.empty())
+    if (ReadPublisherList(szPath, &names))
+        m_iLogoCount = static_cast<int>(names.size());
+    if (names.empty())
     {
         SetGameMode(GameModeIntro, 0, 0);
         return 1;

@@ -275,6 +275,38 @@ TEST_F(Back, TheComicsFailWithTheirOwnLines)
     EXPECT_EQ(g_Back.GetState(), NONE);
 }
 
+TEST_F(Back, ASheetOfAnotherVersionEntersItsStateAndDrawsNothing)
+{
+    // A pack of 60 one-byte entries, none a sprite description of the version the game reads.
+    CTempDir folder;
+    mkdir((folder / "Resources").c_str(), 0700);
+    std::string pack("\x01", 1);
+    const int nEntries = 60;
+    for (int i = 0; i < 4; ++i)
+        pack += static_cast<char>(i == 0 ? nEntries : 0);
+    for (int i = 0; i < nEntries; ++i)
+        pack += std::string("\x01"
+                            "e"
+                            "\x01\x00\x00\x00",
+                            6);
+    pack += std::string(nEntries, 'X');
+    ASSERT_TRUE(WriteTextFile(folder / "Resources/media.qlp", pack));
+    UseFolder(folder.Path());
+    const struct
+    {
+        int m_iState, m_iA;
+    } cases[] = {{MENU, 0}, {CHAPTER, 0}, {HIDDENOBJECTS, GetChapterSheetEntry(3)}};
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(g_Back.ChangeState(c.m_iState, c.m_iA, 0), 0) << c.m_iState;
+        EXPECT_EQ(g_Back.GetState(), c.m_iState);
+        EXPECT_FALSE(g_Back.m_Sheet.IsLoaded());
+        EXPECT_EQ(g_Back.m_Sheet.GetAnim(0), nullptr);
+        g_Back.Update(kStep, 0);
+        EXPECT_TRUE(RenderFrame().empty());
+    }
+}
+
 TEST_F(Back, TheLoadingScreenFadesInOverASecond)
 {
     ASSERT_EQ(g_Back.ChangeState(LOADING, 0, 0), 0);
