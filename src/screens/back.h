@@ -1,9 +1,14 @@
-// The screen manager that draws the picture behind everything. Until it lands it only follows the
-// device.
+// The screen manager: the one object that owns and draws the full-screen picture behind everything,
+// a state machine with one state per screen, which follows the game mode.
 #pragma once
 
+#include "media/sprite_set.h"
 #include "platform/graphics.h"
+#include "platform/math.h"
 #include "platform/texture.h"
+
+#include <string>
+#include <vector>
 
 enum CBackState
 {
@@ -18,33 +23,122 @@ enum CBackState
     HIDDENOBJECTS = 10
 };
 
+// The media-pack entries the states load.
+constexpr int kLoadingPictureEntry = 57;
+constexpr int kSepiaPictureEntry = 50;
+constexpr int kMenuSheetEntry = 35;
+constexpr int kComicsMaskEntry = 1;
+constexpr int kComicsSheetEntry = 3;
+constexpr int kEndingSheetEntry = 11;
+
+// The chapter backdrop's sheet: entry 4 · chapter + 17, chapters 1 to 4.
+int GetChapterSheetEntry(int iChapter);
+
 class CBack
 {
 public:
-    // Empty until the screens land: the state switch, and leaving the comics (mask, scene sheet, tracks).
-    int ChangeState(int, int, int) { return 0; }
-    void ReleaseComics() {}
-    // Empty until the screens land: the update and the drawing of the current state.
-    void Update(float, float) {}
-    void Render(float) {}
-    // The state's full-screen picture (the loading picture holds the loading bar too); null when none.
-    IDirect3DTexture9* m_pTexture = nullptr;
-    // The phase of the loading screen and of the sepia intro, and the seconds left in a sepia phase.
-    int m_iPhase = 0;
-    float m_fPhaseTimer = 0.0f;
-    // Set by the interlude's drawing while the mouse is over an object the player may pick.
-    BYTE m_bPickCursor = 0;
-    float m_fZoomTarget = 1.0f, m_fZoom = 1.0f, m_fZoomCentreX = 0.0f, m_fZoomCentreY = 0.0f, m_fOffsetX = 0.0f,
-          m_fOffsetY = 0.0f;
-    float m_fHotSpot[4] = {}, m_fHover[4] = {};
+    CBack() = default;
+    CBack(const CBack&) = delete;
+    CBack& operator=(const CBack&) = delete;
+
+    // Leaves the current state and enters the new one: 0 on success, else the failing load's result
+    // with the state left NONE. The same state with the same a and b again keeps everything, the zoom
+    // and the phase included.
+    int ChangeState(int state, int a, int b);
+    // Leaving the comics: the mask, the scene's sheet and its tracks go.
+    void ReleaseComics();
+    // The zoom easing, then the state's update.
+    void Update(float dt, float time);
+    // The state's drawing, zoomed about the zoom centre through the device's world transform.
+    void Render(float time);
+    // The intro mode's rule after the sepia update, for frame move: a click in the hold skips to the
+    // fade-out; once the picture has played, the fade to the loading screen begins.
+    void RunIntroRule();
+    // The left click of the main menu and of the interlude.
+    bool OnClick(int x, int y);
+    // The target and the centre; the zoom itself eases there.
+    void SetZoom(float fZoom, float fCentreX, float fCentreY);
+    // Leaves the current state: its flyers, picture, sheet and logo names go.
+    void Release();
     // The create hook serves the reset event too.
     HRESULT OnCreateDevice(IDirect3DDevice9* pDevice, const D3DSURFACE_DESC* pBackBufferSurfaceDesc);
     HRESULT OnLostDevice();
     HRESULT OnDestroyDevice();
     IDirect3DDevice9* GetDevice() const { return m_pDevice; }
+    int GetState() const { return m_State; }
+    // The matrix the state draws under.
+    D3DXMATRIX GetZoomMatrix() const;
+
+    // The sprite set of the current state; the board, its flyers and its HUD draw from the chapter's.
+    CSpriteSet m_Sheet;
+    // The comic scene's own sprite set.
+    CSpriteSet m_SceneSheet;
+    // The state's full-screen picture (the loading picture holds the loading bar too); null when none.
+    IDirect3DTexture9* m_pTexture = nullptr;
+    // The sheet's media-pack entry in the chapter and the interlude.
+    int m_iSheetId = -1;
+    // The phase of the loading screen and of the sepia intro, and the seconds left in a sepia phase.
+    int m_iPhase = 0;
+    float m_fPhaseTimer = 0.0f;
+    // The loading screen's fade, 0 to 1.
+    float m_fFade = 0.0f;
+    // Set by the interlude's drawing while the mouse is over an object the player may pick.
+    BYTE m_bPickCursor = 0;
+    float m_fZoomTarget = 1.0f, m_fZoom = 1.0f, m_fZoomCentreX = 0.0f, m_fZoomCentreY = 0.0f, m_fOffsetX = 0.0f,
+          m_fOffsetY = 0.0f;
+    // The a and b of the last state change.
+    int m_iArgA = 0, m_iArgB = 0;
+    // The main menu's pressed flags and hover timers.
+    float m_fHotSpot[4] = {}, m_fHover[4] = {};
+    // The publisher logos: the one shown, its phase (fade-in, hold, fade-out), its alpha or hold time,
+    // the count the list named and the names, which go with the state.
+    int m_iLogo = -1;
+    int m_iLogoPhase = 0;
+    float m_fLogoAlpha = 0.0f;
+    int m_iLogoCount = 0;
+    std::vector<std::wstring> m_LogoNames;
+    // The shown logo's size, for stretching it over the screen.
+    D3DXIMAGE_INFO m_LogoInfo = {};
 
 private:
+    // Each loads what its state needs; 0 or the result ChangeState returns.
+    int EnterPublishers();
+    int EnterLoading();
+    int EnterSepia();
+    int EnterMenu();
+    int EnterChapter();
+    int EnterComics(int iSheet, const char* pszSheetLine);
+    int EnterHiddenObjects();
+    // Tries the logos after the current one until one loads: the last load's result.
+    HRESULT LoadNextLogo();
+    // The loading or sepia picture: without a device or when it fails, its log line and the phase
+    // the screen moves on to.
+    int EnterPicture(int iEntry, const char* pszNoDevice, const char* pszFailed, int iPhaseWithout);
+    // A picture of the media pack into m_pTexture.
+    HRESULT LoadPackTexture(int iEntry);
+    void ReleaseTexture();
+
+    void UpdatePublishers(float dt);
+    void UpdateLoading(float dt);
+    void UpdateSepia(float dt);
+    void UpdateMenu(float dt, float time);
+    void UpdateChapter(float dt, float time);
+    void UpdateComics(float dt, float time);
+    void UpdateHiddenObjects(float dt, float time);
+
+    void RenderPublishers();
+    void RenderLoading();
+    void RenderSepia();
+    void RenderMenu(float time);
+    void RenderChapter(float time);
+    void RenderComics(float time);
+    void RenderHiddenObjects(float time);
+
     IDirect3DDevice9* m_pDevice = nullptr;
+    int m_State = NONE;
+    // Counts the state changes, so that one made inside another (the logos asking for the intro)
+    // is never overwritten by the outer one.
+    unsigned m_nChanges = 0;
 };
 
 extern CBack g_Back;

@@ -99,7 +99,8 @@ TEST_F(GameModes, TheMusicEachModeLeavesPlaying)
             g_pSoundManager->Stop(SOUND_GAME_MUSIC);
             g_pSoundManager->Play(iPlaying, 1);
             SetGameMode(c.iMode, c.a, 0);
-            EXPECT_EQ(g_GameMode, c.iMode);
+            // Without a list of publisher logos the logos hand over to the intro at once.
+            EXPECT_EQ(g_GameMode, c.iMode == GameModeLogos ? GameModeIntro : c.iMode);
             if (c.bKeeps)
             {
                 EXPECT_EQ(m_Sounds.Playing(SOUND_MENU_MUSIC), iPlaying == SOUND_MENU_MUSIC);

@@ -3,7 +3,9 @@
 #include "palette.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -55,6 +57,21 @@ STheme Theme(int nTheme)
     default: // the comics: warm cream dawn
         return {Lavender(), Cream(), Gold(), Rgb(0x8A6A9A), Rgb(0x5A3A6A)};
     }
+}
+
+// Clears every pixel outside the given rectangles (x0, y0, x1, y1, ends excluded): the parts the
+// game never shows stay clear of whatever the drawing spilt.
+void KeepOnly(CImage& image, std::initializer_list<std::array<int, 4>> keep)
+{
+    for (int y = 0; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x)
+        {
+            bool bKept = false;
+            for (const std::array<int, 4>& r : keep)
+                bKept = bKept || (x >= r[0] && y >= r[1] && x < r[2] && y < r[3]);
+            if (!bKept)
+                image.Set(x, y, SColour{0, 0, 0, 0});
+        }
 }
 
 } // namespace
@@ -143,32 +160,73 @@ CImage PaintComicsMask()
 
 CImage PaintSepia(const SFaces& faces)
 {
-    // The game shows the part (5, 84) to (505, 444).
+    // The game shows the part from (5, 84) to (500, 360) and only fades it: the tone is the picture's.
     CImage image(512, 512);
-    const SColour paper = Rgb(0xE9D3A8), brown = Rgb(0x6B4A2A);
-    image.FillGradient(5, 84, 505, 444, paper, Mix(paper, brown, 0.35f));
-    image.DrawGlow(255, 250, 230, Rgb(0xFFF0C8, 0.6f));
+    const SColour paper = Rgb(0xEAD5AA), brown = Rgb(0x6B4A2A), umber = Rgb(0x3E2A17);
+    const float x0 = 5, y0 = 84, x1 = 500, y1 = 360, cx = (x0 + x1) / 2;
+    image.FillGradient(5, 84, 500, 360, Mix(paper, Rgb(0xFFF6E0), 0.3f), Mix(paper, brown, 0.3f));
+    image.DrawGlow(cx, 200, 210, Rgb(0xFFF3D8, 0.55f));
+    // A low sun over three rows of hills, in ink washes.
+    image.DrawEllipse(cx, 262, 46, 46, Mix(paper, Rgb(0xFFF6E0), 0.6f), Mix(paper, brown, 0.15f),
+                      Mix(paper, brown, 0.5f), 1.5f);
     for (int i = 0; i < 3; ++i)
         image.DrawShape(
-            5, 300, 505, 444,
+            x0, 250, x1, y1,
             [=](float x, float y)
-            { return 330 + 30 * static_cast<float>(i) + 18 * std::sin(x * 0.012f + static_cast<float>(i) * 2) - y; },
-            Mix(paper, brown, 0.3f + 0.15f * static_cast<float>(i)), Mix(paper, brown, 0.6f), Mix(paper, brown, 0.8f),
-            1);
-    faces.m_SerifBold.DrawText(image, "Quillmere", 54, 255, 230, Rgb(0x5A3A1E), Rgb(0xFFF0C8, 0.8f), 2, true);
-    faces.m_SerifBold.DrawText(image, "a tale of ink and stars", 20, 255, 270, Rgb(0x6B4A2A), Rgb(0xFFF0C8, 0.6f), 1,
-                               true);
+            { return 282 + 22 * static_cast<float>(i) + 12 * std::sin(x * 0.014f + static_cast<float>(i) * 2.1f) - y; },
+            Mix(paper, brown, 0.32f + 0.18f * static_cast<float>(i)), Mix(paper, brown, 0.6f + 0.1f * i),
+            Mix(paper, umber, 0.7f), 1);
+    faces.m_SerifBold.DrawText(image, "Quillmere", 52, cx, 176, umber, Rgb(0xFFF3D8, 0.8f), 2, true);
+    faces.m_SerifBold.DrawText(image, "a tale of ink and stars", 20, cx, 212, brown, Rgb(0xFFF3D8, 0.6f), 1, true);
+    // Aged edges: darker toward the border, and a thin ruled frame.
+    for (int y = 84; y < 360; ++y)
+        for (int x = 5; x < 500; ++x)
+        {
+            float dx = (static_cast<float>(x) - cx) / ((x1 - x0) / 2), dy = (static_cast<float>(y) - 222) / 138.0f;
+            float d = std::max(std::fabs(dx), std::fabs(dy));
+            if (d > 0.82f)
+                image.Blend(x, y, umber, std::min((d - 0.82f) * 2.2f, 0.45f));
+        }
+    image.DrawShape(
+        x0, y0, x1, y1,
+        [=](float x, float y) { return std::fabs(std::max(std::fabs(x - cx) - 236, std::fabs(y - 222) - 127)) - 1; },
+        Mix(paper, umber, 0.6f), Mix(paper, umber, 0.6f), Mix(paper, umber, 0.6f), 0);
+    KeepOnly(image, {{5, 84, 500, 360}});
     return image;
 }
 
 CImage PaintLoading(const SFaces& faces)
 {
-    CImage image = PaintBackdrop(0);
-    faces.m_SerifBold.DrawText(image, "Quillmere", 72, 400, 220, Cream(), Ink(0.9f), 3, true);
-    faces.m_SansBold.DrawText(image, "Loading", 26, 400, 600 - 18, Cream(), Ink(0.9f), 2, true);
-    // The loading bar lies under the screen: 390 x 373 from (0, 625), shown from its bottom up.
-    image.DrawRoundedRect(150, 627, 90, 370, 40, Rgb(0xFFF3D6, 0.95f), Rgb(0xF4C44E, 0.95f), Ink(0.9f), 3);
-    image.DrawGlow(195, 700, 60, White(0.5f));
+    // The screen in the top-left 800 x 600. Frame render reveals the bar, the 390 x 373 strip
+    // from (0, 625), from its bottom row up with that row at y 547 of the screen: a full moon that
+    // rises into the empty ring drawn on the screen at the same place.
+    constexpr float kBarLeft = 211, kBarBottom = 547, kStripTop = 625, kStripBottom = 997;
+    constexpr float kMoonX = 195, kMoonY = kStripBottom - 186, kMoonR = 185;
+    static_assert(kMoonY - kMoonR >= kStripTop && kMoonY + kMoonR < kStripBottom, "the moon fits its strip");
+    CImage image(1024, 1024);
+    image.FillGradient(0, 0, 800, 600, Night(), Dusk());
+    CNoise noise(57);
+    for (int i = 0; i < 110; ++i)
+    {
+        float x = noise.Next() * 800, y = noise.Next() * 600, r = 1.5f + noise.Next() * 2.5f;
+        image.DrawGlow(x, y, r * 2, White(0.3f + 0.4f * noise.Next()));
+    }
+    const float fRingX = kBarLeft + kMoonX, fRingY = kMoonY - (kStripBottom - kBarBottom);
+    image.DrawGlow(fRingX, fRingY, 260, Lavender(0.35f));
+    image.DrawEllipse(fRingX, fRingY, kMoonR, kMoonR, Ink(0.55f), Night(0.55f), Gold(0.55f), 3);
+    image.DrawShape(
+        0, 520, 800, 600, [](float x, float y) { return 560 + 14 * std::sin(x * 0.01f) - y; }, Night(), Ink(), Ink(),
+        1.5f);
+    faces.m_SerifBold.DrawText(image, "Quillmere", 64, 400, 120, Cream(), Ink(0.9f), 3, true);
+    faces.m_SansBold.DrawText(image, "Loading", 26, 400, 590, Cream(), Ink(0.9f), 2, true);
+
+    // The bar: nothing but the moon in its strip, so that every revealed row lies over the ring.
+    image.DrawGlow(kMoonX, kMoonY, kMoonR, Gold(0.5f));
+    image.DrawEllipse(kMoonX, kMoonY, kMoonR - 2, kMoonR - 2, Cream(), Gold(), Amber(), 3);
+    const float craters[][3] = {{-60, -70, 34}, {55, -20, 26}, {-20, 60, 40}, {80, 85, 18}, {-95, 30, 16}};
+    for (const auto& c : craters)
+        image.DrawEllipse(kMoonX + c[0], kMoonY + c[1], c[2], c[2], Gold(0.55f), Amber(0.45f), Amber(0.6f), 1.5f);
+    KeepOnly(image, {{0, 0, 800, 600}, {0, 625, 390, 998}});
     return image;
 }
 
@@ -185,15 +243,30 @@ CImage PaintMenuLogo(const SFaces& faces, bool bLit)
     return image;
 }
 
-CImage PaintPublisher(const SFaces& faces)
+CImage PaintPublisher(const SFaces& faces, int nIndex)
 {
     // Drawn for the 800 x 600 screen and stretched over the picture, which the game stretches back.
     CImage screen(800, 600);
-    screen.FillGradient(0, 0, 800, 600, Night(), Ink());
-    screen.DrawGlow(400, 250, 330, Dusk(0.9f));
-    screen.DrawGem(400, 230, 64, Gold());
-    faces.m_SerifBold.DrawText(screen, "Quillmere Studio", 56, 400, 390, Cream(), Ink(), 3, true);
-    faces.m_Sans.DrawText(screen, "made with care", 22, 400, 430, Lavender(), Ink(), 1, true);
+    if (nIndex == 0)
+    {
+        screen.FillGradient(0, 0, 800, 600, Night(), Ink());
+        screen.DrawGlow(400, 250, 330, Dusk(0.9f));
+        screen.DrawGem(400, 230, 64, Gold());
+        faces.m_SerifBold.DrawText(screen, "Quillmere Studio", 56, 400, 390, Cream(), Ink(), 3, true);
+        faces.m_Sans.DrawText(screen, "made with care", 22, 400, 430, Lavender(), Ink(), 1, true);
+    }
+    else
+    {
+        // A lantern of teal glass on a cream ground.
+        screen.FillGradient(0, 0, 800, 600, Cream(), Mix(Cream(), Teal(), 0.25f));
+        screen.DrawGlow(400, 240, 220, Mint(0.6f));
+        screen.DrawRoundedRect(372, 120, 56, 26, 8, Gold(), Amber(), Ink(), 2);
+        screen.DrawRoundedRect(340, 146, 120, 170, 40, Mint(), Teal(), Ink(), 3);
+        screen.DrawEllipse(400, 226, 22, 34, White(0.9f), Gold(0.8f), Amber(), 1.5f);
+        screen.DrawRoundedRect(360, 316, 80, 20, 6, Gold(), Amber(), Ink(), 2);
+        faces.m_SerifBold.DrawText(screen, "Lantern Hill Games", 52, 400, 410, Ink(), Cream(0.8f), 2, true);
+        faces.m_Sans.DrawText(screen, "light for long evenings", 22, 400, 448, Teal(), Cream(0.8f), 1, true);
+    }
     CImage image(1024, 1024);
     image.DrawImage(screen, 0, 0, 1024, 1024);
     return image;

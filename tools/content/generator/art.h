@@ -26,7 +26,9 @@ CImage PaintComicsMask();
 CImage PaintSepia(const SFaces& faces);
 CImage PaintLoading(const SFaces& faces);
 CImage PaintMenuLogo(const SFaces& faces, bool bLit);
-CImage PaintPublisher(const SFaces& faces);
+// The publisher logos, one a picture: 0 the studio's own, 1 its partner's.
+constexpr int kPublisherLogos = 2;
+CImage PaintPublisher(const SFaces& faces, int nIndex);
 CImage PaintSpare(int nIndex);
 
 // The main menu's parts in one 512 x 512 picture: the four round buttons (play, options, high

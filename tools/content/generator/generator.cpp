@@ -82,12 +82,18 @@ bool GenerateContent(const std::string& gameFolder, const std::string& linkFileS
     bOk = Save(gameFolder + "/Resources/levrect.qlp", BuildLevelPack(false, catalogue)) && bOk;
     bOk = Save(gameFolder + "/fsdata/logo_na.png", PaintMenuLogo(faces, false).EncodePng()) && bOk;
     bOk = Save(gameFolder + "/fsdata/logo_a.png", PaintMenuLogo(faces, true).EncodePng()) && bOk;
-    bOk = Save(gameFolder + "/fsdata/publisher_quillmere.png", PaintPublisher(faces).EncodePng()) && bOk;
-    const std::string list = "publisher_quillmere.png\n";
+    // The list names each logo on a line of its own, in the order they show.
+    const char* const kPublisherNames[kPublisherLogos] = {"publisher_quillmere.png", "publisher_lantern.png"};
+    std::string list;
+    for (int i = 0; i < kPublisherLogos; ++i)
+    {
+        bOk = Save(gameFolder + "/fsdata/" + kPublisherNames[i], PaintPublisher(faces, i).EncodePng()) && bOk;
+        list += std::string(kPublisherNames[i]) + "\n";
+    }
     bOk = Save(gameFolder + "/Publishers/publishers.dat", Bytes(list.begin(), list.end())) && bOk;
     catalogue.Add("fsdata", -1, "logo_na.png, logo_a.png", "image", "main-menu logo, normal and lit (CLogo)", false);
-    catalogue.Add("fsdata", -1, "publisher_quillmere.png", "image", "publisher logo named by Publishers/publishers.dat",
-                  false);
+    catalogue.Add("fsdata", -1, "publisher_quillmere.png, publisher_lantern.png", "image",
+                  "publisher logos named by Publishers/publishers.dat, in order", false);
     if (pTable)
         *pTable = catalogue.Markdown();
     return bOk;
