@@ -68,24 +68,6 @@ float ClampFrameTime(float fElapsedTime) { return fElapsedTime > 0.04f || fElaps
 namespace
 {
 
-// The intro's last second plays at once on a click in its middle seconds; at its end a fade leads to
-// the loading screen.
-void ApplyIntroRule()
-{
-    if ((g_Back.m_iPhase == 1 || g_Back.m_iPhase == 2) &&
-        (g_LeftButtonEdge == MouseEdgePressed || g_RightButtonEdge == MouseEdgePressed))
-    {
-        g_Back.m_iPhase = 3;
-        g_Back.m_fPhaseTimer = 1.0f;
-    }
-    else if (g_Back.m_iPhase >= 4)
-    {
-        BeginTransition(GameModeLoading, 0, 0, TransitionFade);
-        g_Back.m_fPhaseTimer = 1.0f;
-        g_Back.m_iPhase = 0;
-    }
-}
-
 // The fonts, the sprite sets and the hall of fame, 1.25 s after the loading screen has appeared.
 void LoadFontsAndSprites()
 {
@@ -169,7 +151,9 @@ void UpdateMode(float dt, float t)
         if (bBlocked)
             break;
         g_Back.Update(dt, t);
-        ApplyIntroRule();
+        // The intro's last second plays at once on a click in its middle seconds; at its end a fade
+        // leads to the loading screen.
+        g_Back.RunIntroRule();
         break;
     case GameModeLoading:
         g_Back.Update(dt, t);

@@ -1,6 +1,6 @@
 // The game's opening end to end on the recording device, from the built game folder: the publisher
 // logos, the sepia intro, the loading screen and the main menu mode, on the fixed frame time of
-// "-constantframetime:0.04", each frame running the screen manager as frame move and frame render do.
+// "-constantframetime:0.04", each frame running the game's frame move and the screen manager's drawing.
 #include "screens_fixture.h"
 
 #include <map>
@@ -13,47 +13,14 @@ constexpr float kFrameTime = 0.04f;
 class Opening : public CScreensTest
 {
 protected:
-    // Frame move's part for the first three modes: the screen, the intro rule, the loading steps
-    // (their loads belong to the shell), the transition and the mouse edges.
+    // The game's own frame move on the fixed frame time.
     void MoveFrame()
     {
-        const float dt = kFrameTime;
-        switch (g_GameMode)
-        {
-        case GameModeLogos:
-            g_Back.Update(dt, 0);
-            break;
-        case GameModeIntro:
-            if (g_bTransitionActive)
-                break;
-            g_Back.Update(dt, 0);
-            g_Back.RunIntroRule();
-            break;
-        case GameModeLoading:
-            g_Back.Update(dt, 0);
-            if (g_iLoadingStep == 0 && g_Back.m_iPhase == 1)
-            {
-                g_iLoadingStep = 1;
-                g_fLoadingProgress = 0;
-            }
-            else if (g_iLoadingStep == 1 && (g_fLoadingProgress += 2 * dt) >= 6)
-            {
-                g_fLoadingProgress = 6;
-                g_iLoadingStep = 2;
-            }
-            else if (g_iLoadingStep == 2)
-            {
-                BeginTransition(GameModeMainMenu, 0, 0, TransitionZoom);
-                g_iLoadingStep = 3;
-            }
-            break;
-        default:
-            break;
-        }
-        UpdateTransition(dt);
-        UpdateMouseButtons();
-        g_bKeyPressed = 0;
+        m_fTime += kFrameTime;
+        OnFrameMove(m_Recorder.GetDevice(), m_fTime, kFrameTime);
     }
+
+    double m_fTime = 0;
 
     // A texture's pixels in one word, which a texture made again at the same address does not share.
     static DWORD Signature(const IDirect3DTexture9* pTexture)
@@ -116,11 +83,10 @@ TEST_F(Opening, GoesFromTheLogosThroughTheIntroAndTheLoadingToTheMainMenu)
     EXPECT_EQ(ErrorLog().find("Could not"), std::string::npos) << ErrorLog();
 }
 
-// The game itself on the same frames, headless. Frame move and frame render have yet to run the
-// screen manager's modes; until then the run would stay on a black screen.
+// The game itself on the same frames, headless: by frame 400 the loading steps have run (they write the
+// default hall of fame) and the zoom to the main menu has begun, with no failure line on the way.
 TEST(OpeningRun, TheGameReachesTheMainMenuWithoutAFailureLine)
 {
-    GTEST_SKIP() << "frame move does not yet run CBack::Update with the intro rule and the loading steps";
     SGameHome home;
     SProcessResult r =
         RunProcess({QM_GAME_BINARY, "-constantframetime:0.04", "-quitafterframe:400"}, home.m_WorkDir, home.Env());
@@ -129,6 +95,7 @@ TEST(OpeningRun, TheGameReachesTheMainMenuWithoutAFailureLine)
     ReadTextFile(home.UserDataFolder() + "error.log", log);
     for (const char* pszFailure : {"Could not", "failed", "Failed", "FAILED"})
         EXPECT_EQ(log.find(pszFailure), std::string::npos) << log;
+    EXPECT_TRUE(FileExistsOnDisk(home.UserDataFolder() + "hs.dat")) << "the loading steps ran";
 }
 
 } // namespace
