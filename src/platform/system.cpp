@@ -63,14 +63,14 @@ void PutPadded(SWideSink& sink, const std::wstring& text, bool bLeft, int nWidth
             sink.Put(L' ');
 }
 
-// Formats one numeric conversion with the C library from a narrow spec such as "%-08.3lld".
-template <typename T> std::string FormatNumber(const std::string& spec, T value)
+// Formats one numeric conversion, such as "%-08.3lld", with the C library.
+template <typename T> std::string FormatNumber(const std::string& conversion, T value)
 {
-    int n = std::snprintf(nullptr, 0, spec.c_str(), value);
+    int n = std::snprintf(nullptr, 0, conversion.c_str(), value);
     if (n <= 0)
         return std::string();
     std::string out(static_cast<size_t>(n) + 1, '\0');
-    std::snprintf(&out[0], out.size(), spec.c_str(), value);
+    std::snprintf(&out[0], out.size(), conversion.c_str(), value);
     out.resize(static_cast<size_t>(n));
     return out;
 }
@@ -175,11 +175,11 @@ HRESULT StringCchVPrintfW(wchar_t* pszDest, size_t cchDest, const wchar_t* pszFo
 
         const wchar_t conv = *p;
         const bool bLeft = flags.find('-') != std::string::npos;
-        std::string spec = "%" + flags;
+        std::string conversion = "%" + flags;
         if (nWidth >= 0)
-            spec += std::to_string(nWidth);
+            conversion += std::to_string(nWidth);
         if (nPrecision >= 0)
-            spec += "." + std::to_string(nPrecision);
+            conversion += "." + std::to_string(nPrecision);
 
         switch (conv)
         {
@@ -196,26 +196,27 @@ HRESULT StringCchVPrintfW(wchar_t* pszDest, size_t cchDest, const wchar_t* pszFo
             const bool bSigned = conv == L'd' || conv == L'i';
             if (eLength == LenLongLong || eLength == LenSize)
             {
-                spec += "ll";
-                spec += static_cast<char>(conv);
+                conversion += "ll";
+                conversion += static_cast<char>(conv);
                 if (bSigned)
-                    sink.PutNarrow(FormatNumber(spec, eLength == LenSize ? static_cast<long long>(va_arg(ap, ptrdiff_t))
-                                                                         : va_arg(ap, long long)));
+                    sink.PutNarrow(FormatNumber(conversion, eLength == LenSize
+                                                                ? static_cast<long long>(va_arg(ap, ptrdiff_t))
+                                                                : va_arg(ap, long long)));
                 else
-                    sink.PutNarrow(FormatNumber(spec, eLength == LenSize
-                                                          ? static_cast<unsigned long long>(va_arg(ap, size_t))
-                                                          : va_arg(ap, unsigned long long)));
+                    sink.PutNarrow(FormatNumber(conversion, eLength == LenSize
+                                                                ? static_cast<unsigned long long>(va_arg(ap, size_t))
+                                                                : va_arg(ap, unsigned long long)));
             }
             else
             {
-                spec += static_cast<char>(conv);
+                conversion += static_cast<char>(conv);
                 int value = va_arg(ap, int);
                 if (eLength == LenShort)
                     value = bSigned ? static_cast<short>(value) : static_cast<unsigned short>(value);
                 if (bSigned)
-                    sink.PutNarrow(FormatNumber(spec, value));
+                    sink.PutNarrow(FormatNumber(conversion, value));
                 else
-                    sink.PutNarrow(FormatNumber(spec, static_cast<unsigned int>(value)));
+                    sink.PutNarrow(FormatNumber(conversion, static_cast<unsigned int>(value)));
             }
             break;
         }
@@ -227,8 +228,8 @@ HRESULT StringCchVPrintfW(wchar_t* pszDest, size_t cchDest, const wchar_t* pszFo
         case L'G':
         case L'a':
         case L'A':
-            spec += static_cast<char>(conv);
-            sink.PutNarrow(FormatNumber(spec, va_arg(ap, double)));
+            conversion += static_cast<char>(conv);
+            sink.PutNarrow(FormatNumber(conversion, va_arg(ap, double)));
             break;
         case L'p':
             sink.PutNarrow(FormatNumber(std::string("%p"), va_arg(ap, void*)));

@@ -224,15 +224,16 @@ Bytes BuildMediaPack(const SFaces& faces, CCatalogue& catalogue)
           false);
     AddFonts(pack, faces, catalogue);
     AddMeshes(pack, catalogue);
-    for (const SSetSpec& spec : kSets)
+    for (const SSetSpec& entry : kSets)
     {
-        SSpriteSet set = spec.m_Layout == LayoutOpeningScene   ? MakePlaceholderSet(spec.m_nTheme, {0}, {2})
-                         : spec.m_Layout == LayoutChapterScene ? MakePlaceholderSet(spec.m_nTheme, {0, 1, 2}, {6, 7, 8})
-                         : spec.m_Layout == LayoutMenu         ? MakeMenuSet()
-                                                               : MakePlaceholderSet(spec.m_nTheme);
-        pack.SetEntry(spec.m_nIndex, spec.m_pszName, WriteSpriteSet(set));
-        catalogue.Add("media.qlp", spec.m_nIndex, spec.m_pszName, "sprite set", spec.m_pszUse,
-                      spec.m_Layout != LayoutMenu);
+        SSpriteSet set = entry.m_Layout == LayoutOpeningScene ? MakePlaceholderSet(entry.m_nTheme, {0}, {2})
+                         : entry.m_Layout == LayoutChapterScene
+                             ? MakePlaceholderSet(entry.m_nTheme, {0, 1, 2}, {6, 7, 8})
+                         : entry.m_Layout == LayoutMenu ? MakeMenuSet()
+                                                        : MakePlaceholderSet(entry.m_nTheme);
+        pack.SetEntry(entry.m_nIndex, entry.m_pszName, WriteSpriteSet(set));
+        catalogue.Add("media.qlp", entry.m_nIndex, entry.m_pszName, "sprite set", entry.m_pszUse,
+                      entry.m_Layout != LayoutMenu);
     }
 
     // The textures the sets name take the free places first.
