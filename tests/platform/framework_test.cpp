@@ -15,6 +15,19 @@ std::vector<std::string> g_Events;
 std::vector<double> g_Times;
 std::vector<float> g_Elapsed;
 int g_nFrameMoves = 0;
+std::vector<UINT> g_Messages;
+std::vector<std::string> g_Keys;
+
+// Each test starts from nothing recorded, also when several run in one process.
+void ClearRecords()
+{
+    g_Events.clear();
+    g_Times.clear();
+    g_Elapsed.clear();
+    g_Messages.clear();
+    g_Keys.clear();
+    g_nFrameMoves = 0;
+}
 
 HRESULT CALLBACK Created(IDirect3DDevice9* pDevice, const D3DSURFACE_DESC* pDesc)
 {
@@ -77,6 +90,7 @@ void RunFramework(std::vector<const char*> args)
 
 TEST(Framework, RunsTheCallbacksInOrderForExactlyTheAskedFrames)
 {
+    ClearRecords();
     RunFramework({"-constantframetime:0.02", "-quitafterframe:3"});
     const std::vector<std::string> expected = {"wm_create", "acceptable", "modify",   "created", "reset",
                                                "move",      "render",     "move",     "render",  "move",
@@ -93,6 +107,7 @@ TEST(Framework, RunsTheCallbacksInOrderForExactlyTheAskedFrames)
 
 TEST(Framework, PausedTimeStandsStillWhileFramesGoOn)
 {
+    ClearRecords();
     DXUTSetCallbackFrameMove(
         [](IDirect3DDevice9*, double fTime, float fElapsed)
         {
@@ -118,6 +133,7 @@ TEST(Framework, PausedTimeStandsStillWhileFramesGoOn)
 
 TEST(Framework, FullScreenToggleIsALostAndResetPairAndLeavesNoPause)
 {
+    ClearRecords();
     static bool s_bWindowedAfter = true;
     static bool s_bPausedAfter = true;
     DXUTSetCallbackFrameMove(
@@ -149,11 +165,9 @@ TEST(Framework, FullScreenToggleIsALostAndResetPairAndLeavesNoPause)
 
 // Input arrives as the framework's messages and callbacks: a close request ends the loop with exit
 // code 0, and keys reach the keyboard callback as virtual keys with the Alt state.
-std::vector<UINT> g_Messages;
-std::vector<std::string> g_Keys;
-
 TEST(Framework, CloseAndKeysArriveAsMessagesAndCallbacks)
 {
+    ClearRecords();
     DXUTSetCallbackMsgProc(
         [](HWND, UINT uMsg, WPARAM, LPARAM, bool*) -> LRESULT
         {
