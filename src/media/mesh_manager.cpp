@@ -17,6 +17,8 @@ namespace
 
 // The longest line the format allows, without its line end.
 constexpr size_t kMaxLine = 255;
+// Room for the longest line, its CRLF and the terminator, so a longer line shows as one.
+constexpr size_t kLineBuffer = kMaxLine + 3;
 // 16-bit indexes reach no further.
 constexpr long kMaxVertices = 65536;
 constexpr long kMaxFaces = 1 << 20;
@@ -66,27 +68,28 @@ private:
 };
 
 // The next line without its line end; false at the end of the file or for a line that is too long.
-bool ReadLine(FILE* pFile, char (&szLine)[kMaxLine + 2], bool* pbTooLong)
+bool ReadLine(FILE* pFile, char (&szLine)[kLineBuffer], bool* pbTooLong)
 {
     *pbTooLong = false;
     if (!std::fgets(szLine, sizeof(szLine), pFile))
         return false;
     size_t n = std::strlen(szLine);
+    // The line end, LF or CRLF, does not count towards the line's length.
     if (n > 0 && szLine[n - 1] == '\n')
         szLine[--n] = '\0';
-    else if (n > kMaxLine)
+    if (n > 0 && szLine[n - 1] == '\r')
+        szLine[--n] = '\0';
+    if (n > kMaxLine)
     {
         *pbTooLong = true;
         return false;
     }
-    if (n > 0 && szLine[n - 1] == '\r')
-        szLine[--n] = '\0';
     return true;
 }
 
 bool ReadCount(FILE* pFile, const char* pszLabel, long nMax, long* pnCount)
 {
-    char szLine[kMaxLine + 2];
+    char szLine[kLineBuffer];
     bool bTooLong;
     if (!ReadLine(pFile, szLine, &bTooLong))
         return false;
@@ -96,7 +99,7 @@ bool ReadCount(FILE* pFile, const char* pszLabel, long nMax, long* pnCount)
 
 bool ReadFace(FILE* pFile, std::vector<WORD>& indexes)
 {
-    char szLine[kMaxLine + 2];
+    char szLine[kLineBuffer];
     bool bTooLong;
     if (!ReadLine(pFile, szLine, &bTooLong))
         return false;
@@ -114,7 +117,7 @@ bool ReadFace(FILE* pFile, std::vector<WORD>& indexes)
 
 bool ReadVertex(FILE* pFile, SMeshVertex* pVertex)
 {
-    char szLine[kMaxLine + 2];
+    char szLine[kLineBuffer];
     bool bTooLong;
     if (!ReadLine(pFile, szLine, &bTooLong))
         return false;
@@ -178,7 +181,7 @@ int ParseTextMesh(FILE* pFile, SParsedMesh* pMesh, int* piLine)
             return 1;
         }
     // Only blank lines may follow the last vertex.
-    char szLine[kMaxLine + 2];
+    char szLine[kLineBuffer];
     bool bTooLong = false;
     while (ReadLine(pFile, szLine, &bTooLong))
     {

@@ -273,3 +273,28 @@ TEST_F(MeshManagerTest, ADecimalCommaLocaleReadsTheSameMesh)
 }
 
 } // namespace
+
+namespace
+{
+
+// A line of the longest length, with either line end, still parses; one character more does not.
+TEST(TextMeshLines, TheLongestLineParsesWithEitherLineEnd)
+{
+    for (const char* pszEnd : {"\n", "\r\n"})
+        for (size_t nPad : {0u, 1u})
+        {
+            std::string vertex = "p[0 0 0] n[0 0 1] t[0 0]";
+            vertex += std::string(255 - vertex.size() + nPad, ' ');
+            const std::string text = std::string("Faces:1") + pszEnd + "Indexes:3" + pszEnd + "0 0 0" + pszEnd +
+                                     "Verts:1" + pszEnd + vertex + pszEnd;
+            FILE* pFile = fmemopen(const_cast<char*>(text.data()), text.size(), "r");
+            ASSERT_NE(pFile, nullptr);
+            SParsedMesh mesh;
+            int iLine = 0;
+            const int nResult = ParseTextMesh(pFile, &mesh, &iLine);
+            std::fclose(pFile);
+            EXPECT_EQ(nResult, nPad == 0 ? 0 : 1) << (pszEnd[0] == '\r' ? "CRLF" : "LF") << " pad " << nPad;
+        }
+}
+
+} // namespace

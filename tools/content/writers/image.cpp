@@ -246,6 +246,9 @@ CFontFace::SGlyph CFontFace::RenderGlyph(char32_t c, int nPixelSize) const
 {
     FT_Face face = static_cast<FT_Face>(m_pFace);
     FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(nPixelSize));
+    // A character the face lacks would render as its empty-box glyph: the kit refuses it instead.
+    if (FT_Get_Char_Index(face, c) == 0)
+        KitFail("the font has no glyph for a character");
     if (FT_Load_Char(face, c, FT_LOAD_RENDER) != 0)
         KitFail("FreeType cannot render a character");
     FT_GlyphSlot slot = face->glyph;
