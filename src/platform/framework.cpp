@@ -346,7 +346,8 @@ bool CreateTarget()
     glGenRenderbuffers(1, &s.m_uColorBuffer);
     glGenRenderbuffers(1, &s.m_uDepthBuffer);
     glBindRenderbuffer(GL_RENDERBUFFER, s.m_uColorBuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, LOGICAL_WIDTH, LOGICAL_HEIGHT);
+    // The back buffer has no alpha (X8R8G8B8): blending leaves it opaque, and so do copies of it.
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB8, LOGICAL_WIDTH, LOGICAL_HEIGHT);
     glBindRenderbuffer(GL_RENDERBUFFER, s.m_uDepthBuffer);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, LOGICAL_WIDTH, LOGICAL_HEIGHT);
     glBindFramebuffer(GL_FRAMEBUFFER, s.m_uFramebuffer);

@@ -12,11 +12,19 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
 
 DWORD g_dwLastError = ERROR_SUCCESS;
+
+// A connection whose requests are still arriving, and when it is given up.
+struct SPendingRequest
+{
+    int m_iSocket;
+    Uint32 m_uDeadline;
+};
 
 struct SWindowRequests
 {
@@ -24,6 +32,7 @@ struct SWindowRequests
     std::string m_Path;
     SDL_Window* m_pWindow = nullptr;
     int m_nFrontRequests = 0;
+    std::vector<SPendingRequest> m_Pending;
 };
 SWindowRequests g_Requests;
 
@@ -158,17 +167,26 @@ void PollWindowRequests()
 {
     if (g_Requests.m_iListen < 0)
         return;
+    // Connections are read as their bytes arrive, never waited for: a peer that sends slowly or
+    // not at all cannot hold up a frame, and is dropped after a while.
     for (;;)
     {
-        int fd = accept4(g_Requests.m_iListen, nullptr, nullptr, SOCK_CLOEXEC);
+        int fd = accept4(g_Requests.m_iListen, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (fd < 0)
             break;
-        // The other instance sends its few requests and closes; wait for them briefly.
-        struct timeval tv = {0, 200000};
-        setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof(tv));
+        if (g_Requests.m_Pending.size() >= 8)
+        {
+            close(fd);
+            continue;
+        }
+        g_Requests.m_Pending.push_back({fd, SDL_GetTicks() + 2000});
+    }
+    for (size_t k = 0; k < g_Requests.m_Pending.size();)
+    {
+        SPendingRequest& pending = g_Requests.m_Pending[k];
         char buf[16];
         ssize_t n;
-        while ((n = recv(fd, buf, sizeof(buf), 0)) > 0)
+        while ((n = recv(pending.m_iSocket, buf, sizeof(buf), 0)) > 0)
             for (ssize_t i = 0; i < n; ++i)
             {
                 if (buf[i] == REQUEST_SHOW && g_Requests.m_pWindow)
@@ -180,7 +198,15 @@ void PollWindowRequests()
                     ++g_Requests.m_nFrontRequests;
                 }
             }
-        close(fd);
+        const bool bWaiting = n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) &&
+                              static_cast<int32_t>(SDL_GetTicks() - pending.m_uDeadline) < 0;
+        if (bWaiting)
+        {
+            ++k;
+            continue;
+        }
+        close(pending.m_iSocket);
+        g_Requests.m_Pending.erase(g_Requests.m_Pending.begin() + static_cast<long>(k));
     }
 }
 
@@ -189,6 +215,9 @@ void StopWindowRequests()
     if (g_Requests.m_iListen < 0)
         return;
     close(g_Requests.m_iListen);
+    for (const SPendingRequest& pending : g_Requests.m_Pending)
+        close(pending.m_iSocket);
+    g_Requests.m_Pending.clear();
     unlink(g_Requests.m_Path.c_str());
     g_Requests.m_iListen = -1;
     g_Requests.m_Path.clear();

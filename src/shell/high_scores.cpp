@@ -32,7 +32,8 @@ HighScoreEntry DefaultRow(int i)
 
 bool GetHighScorePath(wchar_t* pszPath)
 {
-    return SUCCEEDED(StringCchPrintfW(pszPath, MAX_PATH, L"%shs.dat", g_szUserDataFolder));
+    return g_szUserDataFolder[0] != 0 &&
+           SUCCEEDED(StringCchPrintfW(pszPath, MAX_PATH, L"%shs.dat", g_szUserDataFolder));
 }
 
 const wchar_t* CurrentName()
@@ -86,7 +87,8 @@ bool LoadHighScores()
         HighScoreEntry& row = g_HallOfFame[i];
         for (int c = 0; c < 12; ++c)
             row.name[c] = static_cast<wchar_t>(p[2 * c] | (p[2 * c + 1] << 8));
-        row.name[11] = 0; // a name always ends within its field
+        // A name always ends within its field, and a row shows at most ten characters of it.
+        row.name[HIGH_SCORE_NAME_MAX] = 0;
         row.score = static_cast<uint32_t>(p[24]) | (static_cast<uint32_t>(p[25]) << 8) |
                     (static_cast<uint32_t>(p[26]) << 16) | (static_cast<uint32_t>(p[27]) << 24);
     }
@@ -156,9 +158,10 @@ int BuildHighScoreTable() { return BuildTable(static_cast<uint32_t>(g_Progress.t
 
 int BuildHighScoreTableInGame()
 {
-    // The level in play counts with the whole part of its score.
-    return BuildTable(
-        static_cast<uint32_t>(g_Progress.totalScore() + static_cast<int32_t>(std::floor(g_Board.m_fScore))));
+    // The level in play counts with the whole part of its score, added as the table compares scores,
+    // unsigned, so a hostile total in the progress file cannot overflow.
+    return BuildTable(static_cast<uint32_t>(g_Progress.totalScore()) +
+                      static_cast<uint32_t>(static_cast<int32_t>(std::floor(g_Board.m_fScore))));
 }
 
 namespace

@@ -162,7 +162,9 @@ const wchar_t* CurrentProfileName()
 
 bool GetUserFilePath(const wchar_t* pszFile, wchar_t* pszPath)
 {
-    return SUCCEEDED(StringCchPrintfW(pszPath, MAX_PATH, L"%s%s", g_szUserDataFolder, pszFile));
+    // Without a user-data folder the player's files live nowhere, never in the working folder.
+    return g_szUserDataFolder[0] != 0 &&
+           SUCCEEDED(StringCchPrintfW(pszPath, MAX_PATH, L"%s%s", g_szUserDataFolder, pszFile));
 }
 
 // Reads slot 0 of a profile's progress file into its score; a missing file leaves the score.
@@ -247,7 +249,7 @@ bool IsValidProfileName(const wchar_t* pszName)
 bool GetProgressPath(const wchar_t* pszName, wchar_t* pszPath)
 {
     // A name reaches a path only when it passed the name rule, and a path that does not fit is never cut.
-    if (!IsValidProfileName(pszName))
+    if (!IsValidProfileName(pszName) || g_szUserDataFolder[0] == 0)
         return false;
     return SUCCEEDED(StringCchPrintfW(pszPath, MAX_PATH, L"%s%s.sav", g_szUserDataFolder, pszName));
 }

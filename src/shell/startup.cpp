@@ -61,11 +61,13 @@ void ChooseUserDataFolder(wchar_t* pszFolder, const wchar_t* pszExeFolder, DWORD
     else if (!pLookup(szFound, dwMajorVersion == 5 ? CSIDL_LOCAL_APPDATA : CSIDL_COMMON_APPDATA))
         StringCchCopyW(szFound, MAX_PATH, L"\\");
 
-    // The executable folder is copied as text, never used as a format.
-    if (szFound[0] == L'\\')
-        StringCchPrintfW(pszFolder, MAX_PATH, L"%sUserData\\", pszExeFolder);
-    else
-        StringCchPrintfW(pszFolder, MAX_PATH, L"%s\\Quillmere\\", szFound);
+    // The executable folder is copied as text, never used as a format. A folder that does not fit is
+    // never cut (a cut path names another folder): the one beside the executable takes its place, and
+    // when even that does not fit there is no user-data folder at all.
+    if (szFound[0] != L'\\' && SUCCEEDED(StringCchPrintfW(pszFolder, MAX_PATH, L"%s\\Quillmere\\", szFound)))
+        return;
+    if (FAILED(StringCchPrintfW(pszFolder, MAX_PATH, L"%sUserData\\", pszExeFolder)))
+        pszFolder[0] = 0;
 }
 
 bool CheckSingleInstance(const wchar_t* pszName)
@@ -188,7 +190,9 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, char*, int)
     GetVersionExW(&version);
     ChooseUserDataFolder(g_szUserDataFolder, g_szExeFolder, version.dwMajorVersion, LookupSpecialFolder);
     CreateDirectoryW(g_szUserDataFolder, nullptr);
-    StringCchPrintfW(g_szTempFile, MAX_PATH, L"%sdata.tmp", g_szUserDataFolder);
+    if (g_szUserDataFolder[0] == 0 ||
+        FAILED(StringCchPrintfW(g_szTempFile, MAX_PATH, L"%sdata.tmp", g_szUserDataFolder)))
+        g_szTempFile[0] = 0;
 
     if (!CheckDirectXVersion())
         return -1;

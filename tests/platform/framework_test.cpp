@@ -215,3 +215,43 @@ TEST(Framework, CloseAndKeysArriveAsMessagesAndCallbacks)
 }
 
 } // namespace
+
+#include "platform/instance.h"
+
+#include <chrono>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace
+{
+
+// A peer that connects and says nothing never holds up a frame; its request counts once it comes.
+TEST(WindowRequests, ASilentPeerCostsNoFrameTime)
+{
+    ASSERT_TRUE(ListenForWindowRequests(L"QuillmereTestClass", nullptr));
+    sockaddr_un addr = {};
+    addr.sun_family = AF_UNIX;
+    const std::string path = GetRuntimeObjectPath(L"QuillmereTestClass", ".socket");
+    std::snprintf(addr.sun_path, sizeof(addr.sun_path), "%s", path.c_str());
+    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)), 0);
+    const int nBefore = GetFrontRequestCount();
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 10; ++i)
+        PollWindowRequests();
+    const double fSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(fSeconds, 0.05) << "ten frames' polls wait for nothing";
+    const char request = 'F';
+    ASSERT_EQ(send(fd, &request, 1, 0), 1);
+    close(fd);
+    for (int i = 0; i < 100 && GetFrontRequestCount() == nBefore; ++i)
+    {
+        PollWindowRequests();
+        usleep(1000);
+    }
+    EXPECT_EQ(GetFrontRequestCount(), nBefore + 1);
+    StopWindowRequests();
+}
+
+} // namespace

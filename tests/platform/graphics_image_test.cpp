@@ -479,4 +479,41 @@ TEST_F(Image, SnapshotCopiesTheTargetAtHalfSize)
     EXPECT_TRUE(ColourNear(Pixel(600, 450), CLEAR_COLOUR, 3)) << std::hex << Pixel(600, 450);
 }
 
+// The back buffer has no alpha: a translucent layer over a cleared screen still gives an opaque
+// snapshot, which then covers whatever is drawn under it.
+TEST_F(Image, ASnapshotOfTranslucentDrawingIsOpaque)
+{
+    m_pDevice->EndScene();
+    m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0x00000000, 1.0f, 0);
+    m_pDevice->BeginScene();
+    m_pSprite->Begin(D3DXSPRITE_ALPHABLEND | D3DXSPRITE_OBJECTSPACE);
+    m_pDevice->SetTexture(0, nullptr);
+    DrawScreenQuad(0, 0, 400, 600, 0xFF0000FF);
+    DrawScreenQuad(0, 0, 800, 600, 0x80FFFFFF);
+    m_pSprite->End();
+    m_pDevice->EndScene();
+    const DWORD left = Pixel(100, 100), right = Pixel(600, 100);
+
+    IDirect3DTexture9* pSnapshot = nullptr;
+    ASSERT_EQ(D3DXCreateTexture(m_pDevice, 512, 512, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &pSnapshot), S_OK);
+    m_Textures.push_back(pSnapshot);
+    IDirect3DSurface9 *pBack = nullptr, *pLevel = nullptr;
+    ASSERT_EQ(m_pDevice->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &pBack), S_OK);
+    ASSERT_EQ(pSnapshot->GetSurfaceLevel(0, &pLevel), S_OK);
+    const RECT half = {0, 0, 400, 300};
+    EXPECT_EQ(D3DXLoadSurfaceFromSurface(pLevel, nullptr, &half, pBack, nullptr, nullptr, D3DX_FILTER_LINEAR, 0), S_OK);
+    pLevel->Release();
+    pBack->Release();
+
+    m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFF0000, 1.0f, 0);
+    m_pDevice->BeginScene();
+    m_pSprite->Begin(D3DXSPRITE_ALPHABLEND | D3DXSPRITE_OBJECTSPACE);
+    m_pDevice->SetTexture(0, pSnapshot);
+    DrawScreenQuad(0, 0, 800, 600, 0xFFFFFFFF, 0.78125f, 0.5859375f);
+    m_pSprite->End();
+    m_pDevice->EndScene();
+    EXPECT_TRUE(ColourNear(Pixel(100, 100), left, 4)) << std::hex << Pixel(100, 100) << " vs " << left;
+    EXPECT_TRUE(ColourNear(Pixel(600, 100), right, 4)) << std::hex << Pixel(600, 100) << " vs " << right;
+}
+
 } // namespace

@@ -108,7 +108,7 @@ TEST_F(HighScores, FileRoundTripsAndShortFilesBorrowDefaults)
     SetDefaultHighScores();
     g_HallOfFame[5].score = 1;
     ASSERT_TRUE(LoadHighScores());
-    EXPECT_EQ(std::wstring(g_HallOfFame[0].name), L"ZZZZZZZZZZZ");
+    EXPECT_EQ(std::wstring(g_HallOfFame[0].name), L"ZZZZZZZZZZ") << "a row shows at most ten characters";
     EXPECT_EQ(g_HallOfFame[0].score, 5u);
     EXPECT_EQ(g_HallOfFame[1].score, 0x01010101u);
     EXPECT_EQ(g_HallOfFame[2].score, 800000u) << "rows the file lacks come from the default table";
@@ -170,6 +170,10 @@ TEST_F(HighScores, InTheGameTheLevelInPlayCountsWithItsWholePart)
     EXPECT_EQ(g_HighScoreTable[4].score, 650000u);
     EXPECT_EQ(BuildHighScoreTable(), 4) << "640,000 alone still passes 600,000";
     EXPECT_EQ(g_HighScoreTable[4].score, 640000u);
+    // A hostile total from the progress file wraps as the unsigned comparison does, without overflow.
+    g_Progress.totalScore() = 0x7FFFFFFF;
+    g_Board.m_fScore = 2.0f;
+    BuildHighScoreTableInGame();
     g_Board.m_fScore = 0;
 }
 

@@ -24,6 +24,8 @@ BOOL AllFound(wchar_t* p, int csidl)
 BOOL NoDocuments(wchar_t* p, int csidl) { return csidl == CSIDL_COMMON_DOCUMENTS ? FALSE : AllFound(p, csidl); }
 BOOL NoneFound(wchar_t*, int) { return FALSE; }
 BOOL BackslashAnswer(wchar_t* p, int) { return Answer(p, L"\\\\server\\share"); }
+// A folder so long that "\Quillmere\" no longer fits behind it.
+BOOL LongAnswer(wchar_t* p, int) { return Answer(p, (L"/" + std::wstring(250, L'd')).c_str()); }
 
 TEST(UserDataFolder, FollowsTheWindowsVersionRule)
 {
@@ -38,6 +40,7 @@ TEST(UserDataFolder, FollowsTheWindowsVersionRule)
         {5, AllFound, L"/local\\Quillmere\\"},         {5, NoneFound, L"/game/bin/UserData\\"},
         {4, AllFound, L"/common\\Quillmere\\"},        {4, NoneFound, L"/game/bin/UserData\\"},
         {6, BackslashAnswer, L"/game/bin/UserData\\"}, // a result beginning with a backslash
+        {6, LongAnswer, L"/game/bin/UserData\\"},      // never cut: the folder beside the game instead
     };
     for (const SCase& c : cases)
     {
