@@ -54,17 +54,7 @@ protected:
             m_Fonts[i].m_iSpacing = kSpacings[i];
         }
         m_Fonts[3].m_iSpaceWidth = 6;
-        m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kClear, 1.0f, 0);
-        ASSERT_EQ(m_pDevice->BeginScene(), S_OK);
-        m_pDevice->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-        m_pDevice->SetRenderState(D3DRS_LIGHTING, FALSE);
-        m_pDevice->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
-        D3DXMATRIX identity, projection;
-        D3DXMatrixIdentity(&identity);
-        D3DXMatrixOrthoOffCenterLH(&projection, 0.5f, 800.5f, 600.5f, 0.5f, 0.0f, 1.0f);
-        m_pDevice->SetTransform(D3DTS_WORLD, &identity);
-        m_pDevice->SetTransform(D3DTS_VIEW, &identity);
-        m_pDevice->SetTransform(D3DTS_PROJECTION, &projection);
+        BeginFrame2D(kClear);
     }
     void TearDown() override
     {

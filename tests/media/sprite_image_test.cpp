@@ -17,22 +17,7 @@ protected:
         if (HasFatalFailure())
             return;
         ASSERT_EQ(D3DXCreateSprite(m_pDevice, &g_pSprite), S_OK);
-        m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kClear, 1.0f, 0);
-        ASSERT_EQ(m_pDevice->BeginScene(), S_OK);
-        // The game's 2D state.
-        m_pDevice->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-        m_pDevice->SetRenderState(D3DRS_LIGHTING, FALSE);
-        m_pDevice->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
-        m_pDevice->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
-        m_pDevice->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
-        m_pDevice->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_MIRROR);
-        m_pDevice->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_MIRROR);
-        D3DXMATRIX identity, projection;
-        D3DXMatrixIdentity(&identity);
-        D3DXMatrixOrthoOffCenterLH(&projection, 0.5f, 800.5f, 600.5f, 0.5f, 0.0f, 1.0f);
-        m_pDevice->SetTransform(D3DTS_WORLD, &identity);
-        m_pDevice->SetTransform(D3DTS_VIEW, &identity);
-        m_pDevice->SetTransform(D3DTS_PROJECTION, &projection);
+        BeginFrame2D(kClear);
     }
     void TearDown() override
     {

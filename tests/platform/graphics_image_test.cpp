@@ -45,23 +45,28 @@ protected:
         if (HasFatalFailure())
             return;
         ASSERT_EQ(D3DXCreateSprite(m_pDevice, &m_pSprite), S_OK);
-        m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, CLEAR_COLOUR, 1.0f, 0);
-        ASSERT_EQ(m_pDevice->BeginScene(), S_OK);
-        // The game's 2D state.
-        m_pDevice->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-        m_pDevice->SetRenderState(D3DRS_LIGHTING, FALSE);
-        m_pDevice->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
-        m_pDevice->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
+        BeginFrame2D(CLEAR_COLOUR);
         m_pDevice->SetRenderState(D3DRS_SHADEMODE, D3DSHADE_FLAT);
-        m_pDevice->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
-        m_pDevice->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
-        m_pDevice->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_MIRROR);
-        m_pDevice->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_MIRROR);
-        D3DXMatrixIdentity(&m_mIdentity);
-        D3DXMatrixOrthoOffCenterLH(&m_mProjection, 0.5f, 800.5f, 600.5f, 0.5f, 0.0f, 1.0f);
-        m_pDevice->SetTransform(D3DTS_WORLD, &m_mIdentity);
-        m_pDevice->SetTransform(D3DTS_VIEW, &m_mIdentity);
-        m_pDevice->SetTransform(D3DTS_PROJECTION, &m_mProjection);
+    }
+
+    // The back buffer copied at half size into the top left of a new 512x512 texture, as the
+    // transitions take their snapshot.
+    void CopySnapshot(IDirect3DTexture9** ppSnapshot)
+    {
+        ASSERT_EQ(D3DXCreateTexture(m_pDevice, 512, 512, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, ppSnapshot), S_OK);
+        m_Textures.push_back(*ppSnapshot);
+        IDirect3DSurface9 *pBack = nullptr, *pLevel = nullptr;
+        ASSERT_EQ(m_pDevice->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &pBack), S_OK);
+        D3DSURFACE_DESC desc;
+        pBack->GetDesc(&desc);
+        EXPECT_EQ(desc.Width, 800u);
+        EXPECT_EQ(desc.Height, 600u);
+        ASSERT_EQ((*ppSnapshot)->GetSurfaceLevel(0, &pLevel), S_OK);
+        const RECT half = {0, 0, 400, 300};
+        EXPECT_EQ(D3DXLoadSurfaceFromSurface(pLevel, nullptr, &half, pBack, nullptr, nullptr, D3DX_FILTER_LINEAR, 0),
+                  S_OK);
+        pLevel->Release();
+        pBack->Release();
     }
 
     void TearDown() override
@@ -130,8 +135,6 @@ protected:
 
     ID3DXSprite* m_pSprite = nullptr;
     std::vector<IDirect3DTexture9*> m_Textures;
-    D3DXMATRIX m_mIdentity;
-    D3DXMATRIX m_mProjection;
 };
 
 TEST_F(Image, SpriteAtWholePixelsCoversExactlyItsPixelsTexelForTexel)
@@ -451,19 +454,7 @@ TEST_F(Image, SnapshotCopiesTheTargetAtHalfSize)
     m_pDevice->EndScene();
 
     IDirect3DTexture9* pSnapshot = nullptr;
-    ASSERT_EQ(D3DXCreateTexture(m_pDevice, 512, 512, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &pSnapshot), S_OK);
-    m_Textures.push_back(pSnapshot);
-    IDirect3DSurface9 *pBack = nullptr, *pLevel = nullptr;
-    ASSERT_EQ(m_pDevice->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &pBack), S_OK);
-    D3DSURFACE_DESC desc;
-    pBack->GetDesc(&desc);
-    EXPECT_EQ(desc.Width, 800u);
-    EXPECT_EQ(desc.Height, 600u);
-    ASSERT_EQ(pSnapshot->GetSurfaceLevel(0, &pLevel), S_OK);
-    const RECT half = {0, 0, 400, 300};
-    EXPECT_EQ(D3DXLoadSurfaceFromSurface(pLevel, nullptr, &half, pBack, nullptr, nullptr, D3DX_FILTER_LINEAR, 0), S_OK);
-    pLevel->Release();
-    pBack->Release();
+    ASSERT_NO_FATAL_FAILURE(CopySnapshot(&pSnapshot));
 
     // Drawn back over the whole screen from the part of the texture that holds it.
     m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFFFFFF, 1.0f, 0);
@@ -495,15 +486,7 @@ TEST_F(Image, ASnapshotOfTranslucentDrawingIsOpaque)
     const DWORD left = Pixel(100, 100), right = Pixel(600, 100);
 
     IDirect3DTexture9* pSnapshot = nullptr;
-    ASSERT_EQ(D3DXCreateTexture(m_pDevice, 512, 512, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &pSnapshot), S_OK);
-    m_Textures.push_back(pSnapshot);
-    IDirect3DSurface9 *pBack = nullptr, *pLevel = nullptr;
-    ASSERT_EQ(m_pDevice->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &pBack), S_OK);
-    ASSERT_EQ(pSnapshot->GetSurfaceLevel(0, &pLevel), S_OK);
-    const RECT half = {0, 0, 400, 300};
-    EXPECT_EQ(D3DXLoadSurfaceFromSurface(pLevel, nullptr, &half, pBack, nullptr, nullptr, D3DX_FILTER_LINEAR, 0), S_OK);
-    pLevel->Release();
-    pBack->Release();
+    ASSERT_NO_FATAL_FAILURE(CopySnapshot(&pSnapshot));
 
     m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFF0000, 1.0f, 0);
     m_pDevice->BeginScene();

@@ -103,6 +103,27 @@ protected:
     }
     void TearDown() override { DXUTShutdown(); }
 
+    // Clears the target, begins the scene and sets the game's 2D state: no culling, lighting or depth,
+    // linear mirrored sampling, identity world and view and the screen's orthographic projection.
+    void BeginFrame2D(D3DCOLOR clear)
+    {
+        m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, clear, 1.0f, 0);
+        ASSERT_EQ(m_pDevice->BeginScene(), S_OK);
+        m_pDevice->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+        m_pDevice->SetRenderState(D3DRS_LIGHTING, FALSE);
+        m_pDevice->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+        m_pDevice->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
+        m_pDevice->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
+        m_pDevice->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
+        m_pDevice->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_MIRROR);
+        m_pDevice->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_MIRROR);
+        D3DXMatrixIdentity(&m_mIdentity);
+        D3DXMatrixOrthoOffCenterLH(&m_mProjection, 0.5f, 800.5f, 600.5f, 0.5f, 0.0f, 1.0f);
+        m_pDevice->SetTransform(D3DTS_WORLD, &m_mIdentity);
+        m_pDevice->SetTransform(D3DTS_VIEW, &m_mIdentity);
+        m_pDevice->SetTransform(D3DTS_PROJECTION, &m_mProjection);
+    }
+
     // The target's pixels as ARGB words with alpha forced to 0xFF, row 0 at the top.
     std::vector<DWORD> ReadBack(int x, int y, int w, int h)
     {
@@ -158,4 +179,6 @@ protected:
     }
 
     IDirect3DDevice9* m_pDevice = nullptr;
+    D3DXMATRIX m_mIdentity;
+    D3DXMATRIX m_mProjection;
 };
