@@ -1,14 +1,11 @@
 #include "media/sprite.h"
 
-#include "media/mouse.h"
 #include "platform/math.h"
 
 #include <algorithm>
 #include <climits>
 
 ID3DXSprite* g_pSprite = nullptr;
-int g_iMouseX = 0;
-int g_iMouseY = 0;
 
 namespace
 {
@@ -202,11 +199,6 @@ bool IsPointInRect(int px, int py, int left, int top, int width, int height)
 {
     return left <= px && static_cast<long long>(px) <= static_cast<long long>(left) + width && top <= py &&
            static_cast<long long>(py) <= static_cast<long long>(top) + height;
-}
-
-bool IsMouseInRect(int left, int top, int width, int height)
-{
-    return IsPointInRect(g_iMouseX, g_iMouseY, left, top, width, height);
 }
 
 float EaseCurve(float s)

@@ -6,7 +6,9 @@
 #include "media/sprite_set.h"
 #include "platform/sprite.h"
 
-// The one sprite batch, made by the reset callback; null without a device.
+// The frame's one sprite batch, through which every sprite and text is drawn. It lives with the drawing
+// that uses it; the shell's reset callback makes it and the lost callback releases it (null without a
+// device).
 extern ID3DXSprite* g_pSprite;
 
 // What Update reports.
@@ -65,6 +67,5 @@ private:
 
 // Every edge is inside.
 bool IsPointInRect(int px, int py, int left, int top, int width, int height);
-bool IsMouseInRect(int left, int top, int width, int height);
 // 3s^2 - 2s^3, not clamped.
 float EaseCurve(float s);

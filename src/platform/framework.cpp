@@ -210,6 +210,8 @@ struct SFramework
     LPDXUTCALLBACKFRAMEMOVE m_pFrameMove = nullptr;
     LPDXUTCALLBACKMOUSE m_pMouse = nullptr;
     LPDXUTCALLBACKDISPLAYMODECHANGED m_pDisplayModeChanged = nullptr;
+    LPDXUTCALLBACKMAYPAUSEWHENINACTIVE m_pMayPauseWhenInactive = nullptr;
+    LPDXUTCALLBACKWORKAREAMEASURED m_pWorkAreaMeasured = nullptr;
     bool m_bMouseMoves = false;
 
     bool m_bShowCursorWhenFullScreen = true;
@@ -419,6 +421,12 @@ void ApplyDisplayMode()
         SDL_DisableScreenSaver();
 }
 
+bool MayPauseWhenInactive()
+{
+    SFramework& s = State();
+    return s.m_pMayPauseWhenInactive && s.m_pMayPauseWhenInactive();
+}
+
 void Activate()
 {
     SFramework& s = State();
@@ -442,7 +450,7 @@ void Deactivate()
         return;
     s.m_bActive = false;
     ApplyClip();
-    if (g_bPauseAllowed)
+    if (MayPauseWhenInactive())
     {
         DXUTPause(true, false);
         s.m_bInactivePause = true;
@@ -763,7 +771,7 @@ void IdleStep()
         Sleep(500);
     if (!s.m_bActive)
     {
-        if (g_bPauseAllowed && !DXUTIsTimePaused())
+        if (MayPauseWhenInactive() && !DXUTIsTimePaused())
         {
             DXUTPause(true, false);
             s.m_bInactivePause = true;
@@ -813,11 +821,8 @@ void MeasureDesktop()
     SFramework& s = State();
     int nDisplay = s.m_pWindow ? SDL_GetWindowDisplayIndex(s.m_pWindow) : 0;
     SDL_Rect rect;
-    if (SDL_GetDisplayUsableBounds(nDisplay < 0 ? 0 : nDisplay, &rect) == 0)
-    {
-        g_iDesktopWidth = rect.w;
-        g_iDesktopHeight = rect.h;
-    }
+    if (SDL_GetDisplayUsableBounds(nDisplay < 0 ? 0 : nDisplay, &rect) == 0 && s.m_pWorkAreaMeasured)
+        s.m_pWorkAreaMeasured(rect.w, rect.h);
 }
 
 } // namespace
@@ -838,10 +843,6 @@ void PinLoadedLibraries()
 #endif
 }
 
-int g_iDesktopWidth = 0;
-int g_iDesktopHeight = 0;
-BYTE g_bPauseAllowed = 0;
-
 // ---------------------------------------------------------------------------------------------
 // Set-up
 
@@ -861,6 +862,14 @@ void DXUTSetCallbackMouse(LPDXUTCALLBACKMOUSE pCallback, bool bIncludeMouseMove)
 void DXUTSetCallbackDisplayModeChanged(LPDXUTCALLBACKDISPLAYMODECHANGED pCallback)
 {
     State().m_pDisplayModeChanged = pCallback;
+}
+void DXUTSetCallbackMayPauseWhenInactive(LPDXUTCALLBACKMAYPAUSEWHENINACTIVE pCallback)
+{
+    State().m_pMayPauseWhenInactive = pCallback;
+}
+void DXUTSetCallbackWorkAreaMeasured(LPDXUTCALLBACKWORKAREAMEASURED pCallback)
+{
+    State().m_pWorkAreaMeasured = pCallback;
 }
 
 void DXUTSetCursorSettings(bool bShowCursorWhenFullScreen, bool bClipCursorWhenFullScreen)
@@ -1099,9 +1108,6 @@ void DXUTShutdown(int nExitCode)
     const int nKeptExitCode = s.m_nExitCode;
     s = SFramework();
     s.m_nExitCode = nKeptExitCode;
-    g_iDesktopWidth = 0;
-    g_iDesktopHeight = 0;
-    g_bPauseAllowed = 0;
 }
 
 // ---------------------------------------------------------------------------------------------

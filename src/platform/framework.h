@@ -53,6 +53,13 @@ void DXUTSetCallbackMouse(LPDXUTCALLBACKMOUSE pCallback, bool bIncludeMouseMove 
 // Called by DXUTToggleFullScreen once the device has changed and time and rendering run again, so that
 // the game's settings can follow the display mode.
 void DXUTSetCallbackDisplayModeChanged(LPDXUTCALLBACKDISPLAYMODECHANGED pCallback);
+// The game's say in two window rules: whether losing the focus may pause its time (asked at every
+// deactivation and every idle pass of an inactive window; without the callback it never does), and the
+// work area of the window's monitor, reported after every windowed device change.
+typedef bool(CALLBACK* LPDXUTCALLBACKMAYPAUSEWHENINACTIVE)();
+typedef void(CALLBACK* LPDXUTCALLBACKWORKAREAMEASURED)(int nWidth, int nHeight);
+void DXUTSetCallbackMayPauseWhenInactive(LPDXUTCALLBACKMAYPAUSEWHENINACTIVE pCallback);
+void DXUTSetCallbackWorkAreaMeasured(LPDXUTCALLBACKWORKAREAMEASURED pCallback);
 
 void DXUTSetCursorSettings(bool bShowCursorWhenFullScreen, bool bClipCursorWhenFullScreen);
 HRESULT DXUTInit(bool bParseCommandLine = true, bool bHandleDefaultHotkeys = true, bool bShowMsgBoxOnError = true);
@@ -90,12 +97,6 @@ double DXUTGetTime();
 // For tests: the framework hands out this device (a recording device) instead of making its own; the
 // window, the context and the offscreen target are made as usual. Null goes back to the own device.
 void DXUTSetTestDevice(IDirect3DDevice9* pDevice);
-
-// The game's window policy kept by the framework: the work area of the window's monitor, written at
-// every windowed device change, and whether losing the focus may pause the game.
-extern int g_iDesktopWidth;
-extern int g_iDesktopHeight;
-extern BYTE g_bPauseAllowed;
 
 // The window's cursor: the standard arrow, or none. In full screen the device's cursor shows instead
 // when the cursor settings ask for it.

@@ -13,6 +13,7 @@
 #include "screens/level_scene.h"
 #include "screens/tips.h"
 #include "shell/device_callbacks.h"
+#include "shell/display_mode.h"
 #include "shell/game_modes.h"
 #include "shell/high_scores.h"
 #include "shell/input.h"

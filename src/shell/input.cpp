@@ -1,11 +1,14 @@
 #include "shell/input.h"
 
+#include "media/sprite.h"
 #include "platform/framework.h"
 #include "screens/interface_commands.h"
 #include "screens/interface_manager.h"
 #include "shell/player_files.h"
 #include "shell/startup.h"
 
+int g_iMouseX = 0;
+int g_iMouseY = 0;
 BYTE g_bLeftDown = 0;
 BYTE g_bRightDown = 0;
 int g_LeftButtonEdge = MouseEdgeUp;
@@ -40,6 +43,11 @@ void CALLBACK MouseProc(bool bLeftButtonDown, bool bRightButtonDown, bool, bool,
     g_iMouseY = yPos;
     g_bLeftDown = bLeftButtonDown ? 1 : 0;
     g_bRightDown = bRightButtonDown ? 1 : 0;
+}
+
+bool IsMouseInRect(int left, int top, int width, int height)
+{
+    return IsPointInRect(g_iMouseX, g_iMouseY, left, top, width, height);
 }
 
 void UpdateMouseButtons()

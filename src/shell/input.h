@@ -2,7 +2,6 @@
 // states every screen, the board and the interface read.
 #pragma once
 
-#include "media/mouse.h"
 #include "platform/types.h"
 
 enum MouseEdge
@@ -13,6 +12,9 @@ enum MouseEdge
     MouseEdgeReleased = 3, // released this frame
 };
 
+// The mouse position in pixels of the 800 by 600 screen.
+extern int g_iMouseX;
+extern int g_iMouseY;
 extern BYTE g_bLeftDown;
 extern BYTE g_bRightDown;
 extern int g_LeftButtonEdge;
@@ -26,5 +28,7 @@ void CALLBACK MouseProc(bool bLeftButtonDown, bool bRightButtonDown, bool bMiddl
                         bool bSideButton2Down, int nMouseWheelDelta, int xPos, int yPos);
 void CALLBACK KeyboardProc(UINT nChar, bool bKeyDown, bool bAltDown);
 LRESULT CALLBACK MsgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, bool* pbNoFurtherProcessing);
+// The box test at the mouse position; every edge is inside.
+bool IsMouseInRect(int left, int top, int width, int height);
 // Once a frame, at the end of the frame move.
 void UpdateMouseButtons();

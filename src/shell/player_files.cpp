@@ -4,6 +4,7 @@
 #include "media/string_table.h"
 #include "platform/framework.h"
 #include "platform/system.h"
+#include "shell/display_mode.h"
 #include "shell/input.h"
 
 #include <cmath>

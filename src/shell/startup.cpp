@@ -208,6 +208,8 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, char*, int)
     DXUTSetCallbackFrameMove(OnFrameMove);
     DXUTSetCallbackMouse(MouseProc, true);
     DXUTSetCallbackDisplayModeChanged(OnDisplayModeChanged);
+    DXUTSetCallbackMayPauseWhenInactive(MayPauseWhenInactive);
+    DXUTSetCallbackWorkAreaMeasured(OnWorkAreaMeasured);
 
     DXUTSetCursorSettings(true, true);
     // Without its texts the game could show nothing and would fail at the first one it draws.

@@ -1,5 +1,4 @@
 // Sprite instances over writer-made sets, drawn through the sprite batch on the recording device.
-#include "media/mouse.h"
 #include "media/sprite.h"
 #include "sprite_fixture.h"
 
@@ -314,13 +313,7 @@ TEST(SpriteHelpers, BoxTestsAndTheEasingCurve)
         bool bInside;
     } const kPoints[] = {{10, 10, true}, {11, 10, false}, {0, 0, true}, {-1, 5, false}, {5, 11, false}, {0, 10, true}};
     for (const auto& c : kPoints)
-    {
         EXPECT_EQ(IsPointInRect(c.px, c.py, 0, 0, 10, 10), c.bInside) << c.px << "," << c.py;
-        g_iMouseX = c.px + 100;
-        g_iMouseY = c.py + 200;
-        EXPECT_EQ(IsMouseInRect(100, 200, 10, 10), c.bInside) << c.px << "," << c.py;
-    }
-    g_iMouseX = g_iMouseY = 0;
     EXPECT_FLOAT_EQ(EaseCurve(0), 0);
     EXPECT_FLOAT_EQ(EaseCurve(0.5f), 0.5f);
     EXPECT_FLOAT_EQ(EaseCurve(1), 1);

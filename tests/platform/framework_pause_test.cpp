@@ -33,6 +33,14 @@ void PrintTo(const SCounts& counts, std::ostream* pOut)
     *pOut << "(time " << counts.m_nTime << ", rendering " << counts.m_nRendering << ")";
 }
 
+// The game's answer to whether losing the focus may pause it.
+bool s_bPauseAllowed = false;
+void AllowPauseWhenInactive(bool bAllowed)
+{
+    s_bPauseAllowed = bAllowed;
+    DXUTSetCallbackMayPauseWhenInactive([] { return s_bPauseAllowed; });
+}
+
 void Push(EStep eStep)
 {
     switch (eStep)
@@ -53,7 +61,7 @@ void Push(EStep eStep)
         PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
         break;
     case LoadingEnds:
-        g_bPauseAllowed = 1;
+        AllowPauseWhenInactive(true);
         break;
     }
 }
@@ -100,7 +108,7 @@ TEST(FrameworkPause, CountsAcrossFocusThePauseKeyAndMinimising)
             seen.push_back(counts);
         };
         // A step's counts are read in the frame after its events were handled, before the next step.
-        std::vector<std::function<void()>> steps = {[&row] { g_bPauseAllowed = row.m_bLoaded ? 1 : 0; }};
+        std::vector<std::function<void()>> steps = {[&row] { AllowPauseWhenInactive(row.m_bLoaded); }};
         for (size_t i = 0; i < row.m_Steps.size(); ++i)
             steps.push_back(
                 [&, i]
@@ -125,8 +133,8 @@ TEST(FrameworkPause, AFocusLossAfterLoadingStopsTimeButNotTheFrames)
     static int s_nRenders = 0;
     DXUTSetCallbackFrameRender([](IDirect3DDevice9*, double, float) { ++s_nRenders; });
     auto time = [] { s_Times.push_back(DXUTGetTime()); };
-    RunFrames({[] { g_bPauseAllowed = 1; }, time, [] { PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST); }, time, time,
-               [] { PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED); }, time},
+    RunFrames({[] { AllowPauseWhenInactive(true); }, time, [] { PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST); }, time,
+               time, [] { PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED); }, time},
               {"-constantframetime:0.25"});
     ASSERT_EQ(s_Times.size(), 4u);
     EXPECT_DOUBLE_EQ(s_Times[0], 0.5);

@@ -330,22 +330,23 @@ TEST(FrameworkWindow, ClosingEndsTheLoopAndNoOtherStartFindsTheWindowAnyMore)
 TEST(FrameworkWindow, ARunAfterTheCleanUpStartsFromAFreshState)
 {
     static int s_nKeys = 0;
+    static int s_nWorkAreaWidth = 0;
+    DXUTSetCallbackWorkAreaMeasured([](int nWidth, int) { s_nWorkAreaWidth = nWidth; });
+    DXUTSetCallbackMayPauseWhenInactive([] { return true; });
     RunFrames({[]
                {
-                   g_bPauseAllowed = 1;
                    DXUTSetCallbackKeyboard([](UINT, bool, bool) { ++s_nKeys; });
                    PushKey(SDLK_PAUSE);
                },
                [] { PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST); }, [] { DXUTToggleFullScreen(); }},
               {"-quitafterframe:100", "-width:1000"});
     EXPECT_EQ(s_nKeys, 2);
-    EXPECT_EQ(g_bPauseAllowed, 0);
-    EXPECT_EQ(g_iDesktopWidth, 0);
+    EXPECT_GT(s_nWorkAreaWidth, 0) << "the work area was reported";
 
     s_nKeys = 0;
     std::vector<double> times;
-    bool bActive = false, bWindowed = false, bPaused = true;
-    int nDesktopWidth = 0;
+    bool bActive = false, bWindowed = false, bPaused = true, bPausedAway = true;
+    s_nWorkAreaWidth = 0;
     SSize size = {0, 0};
     RunFrames({[&]
                {
@@ -354,10 +355,14 @@ TEST(FrameworkWindow, ARunAfterTheCleanUpStartsFromAFreshState)
                    bWindowed = DXUTIsWindowed();
                    bPaused = DXUTIsTimePaused() || DXUTIsRenderingPaused();
                    size = WindowSize();
-                   nDesktopWidth = g_iDesktopWidth;
                    PushKey(SDLK_a);
+                   PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
                },
-               [&] { times.push_back(DXUTGetTime()); }});
+               [&]
+               {
+                   times.push_back(DXUTGetTime());
+                   bPausedAway = DXUTIsTimePaused();
+               }});
     ASSERT_EQ(times.size(), 2u);
     EXPECT_NEAR(times[0], 0.0333, 1e-4) << "the clock starts again";
     EXPECT_TRUE(bActive);
@@ -365,7 +370,8 @@ TEST(FrameworkWindow, ARunAfterTheCleanUpStartsFromAFreshState)
     EXPECT_FALSE(bPaused);
     EXPECT_EQ(size.w, 800) << "the last run's flags are gone";
     EXPECT_EQ(s_nKeys, 0) << "and so are its callbacks";
-    EXPECT_GT(nDesktopWidth, 0) << "the desktop is measured again";
+    EXPECT_FALSE(bPausedAway) << "without the game's say, a focus loss does not pause";
+    EXPECT_EQ(s_nWorkAreaWidth, 0) << "nor is the work area reported to the last run's game";
 }
 
 } // namespace

@@ -61,6 +61,7 @@ TEST(TickFlags, RiseOncePerPeriodPassedStrictly)
 #include "screens/back.h"
 #include "screens/interface_manager.h"
 #include "shell/device_callbacks.h"
+#include "shell/display_mode.h"
 #include "shell/game_modes.h"
 #include "shell/input.h"
 #include "shell/player_files.h"

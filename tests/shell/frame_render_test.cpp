@@ -7,6 +7,7 @@
 #include "screens/back.h"
 #include "screens/interface_manager.h"
 #include "shell/device_callbacks.h"
+#include "shell/display_mode.h"
 #include "shell/frame.h"
 #include "shell/game_modes.h"
 #include "shell/input.h"

@@ -50,6 +50,21 @@ TEST(MouseEdges, FollowTheButtonFrameByFrame)
     EXPECT_EQ(g_iMouseY, 20);
 }
 
+TEST(MouseBox, TakesThePositionTheMouseCallbackKept)
+{
+    struct
+    {
+        int px, py;
+        bool bInside;
+    } const kPoints[] = {{110, 210, true}, {111, 210, false}, {100, 200, true}, {99, 205, false}, {105, 211, false}};
+    for (const auto& c : kPoints)
+    {
+        MouseProc(false, false, false, false, false, 0, c.px, c.py);
+        EXPECT_EQ(IsMouseInRect(100, 200, 10, 10), c.bInside) << c.px << "," << c.py;
+    }
+    MouseProc(false, false, false, false, false, 0, 0, 0);
+}
+
 TEST(Keyboard, KeyDownsRaiseTheFlagAndAltF4Quits)
 {
     g_bKeyPressed = 0;
