@@ -8,6 +8,7 @@
 #include "media/resource_pack.h"
 #include "media/sound_manager.h"
 #include "platform/system.h"
+#include "platform/test_support.h"
 #include "platform/window_handle.h"
 #include "writers/ogg_writer.h"
 

@@ -5,9 +5,8 @@
 #include "media/sprite.h"
 #include "media/sprite_set.h"
 #include "media/string_table.h"
+#include "media/texture_manager.h"
 #include "platform/math.h"
-
-#include <memory>
 
 CBitmapFont g_Fonts[FONT_COUNT];
 
@@ -67,12 +66,8 @@ int CBitmapFont::Load(int iTableEntry, int iTextureEntry, IDirect3DTexture9* pRe
     }
     else
     {
-        DWORD nSize = 0;
-        std::unique_ptr<BYTE[]> data(g_ResourcePack.ReadEntry(kMediaPack, iTextureEntry, &nSize));
-        if (FAILED(D3DXCreateTextureFromFileInMemoryEx(m_pDevice, data.get(), nSize, D3DX_DEFAULT, D3DX_DEFAULT, 1, 0,
-                                                       D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, D3DX_FILTER_NONE, D3DX_DEFAULT,
-                                                       0, nullptr, nullptr, &m_pTexture)))
-            m_pTexture = nullptr;
+        CreateTextureFromPackEntry(m_pDevice, kMediaPack, iTextureEntry, D3DFMT_A8R8G8B8, D3DX_DEFAULT, nullptr,
+                                   &m_pTexture);
     }
     g_ResourcePack.OpenEntry(kMediaPack, iTableEntry);
     int nResult = ReadTable();

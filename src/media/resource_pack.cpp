@@ -1,5 +1,6 @@
 #include "media/resource_pack.h"
 
+#include "media/little_endian.h"
 #include "media/paths.h"
 #include "platform/system.h"
 
@@ -46,7 +47,7 @@ WORD ReadWord(CStreamView* pStream)
     BYTE b[2] = {0, 0};
     if (pStream->Read(b, 2) != 2)
         return 0;
-    return static_cast<WORD>(b[0] | (b[1] << 8));
+    return ReadLittleWord(b);
 }
 
 namespace
@@ -58,18 +59,12 @@ struct SPackRecord
     DWORD m_nSize;
 };
 
-DWORD LittleDword(const BYTE* b)
-{
-    return static_cast<DWORD>(b[0]) | (static_cast<DWORD>(b[1]) << 8) | (static_cast<DWORD>(b[2]) << 16) |
-           (static_cast<DWORD>(b[3]) << 24);
-}
-
 bool ReadDword(FILE* pFile, DWORD* pValue)
 {
     BYTE b[4];
     if (std::fread(b, 1, 4, pFile) != 4)
         return false;
-    *pValue = LittleDword(b);
+    *pValue = ReadLittleDword(b);
     return true;
 }
 
@@ -131,7 +126,7 @@ bool CResourcePack::OpenPack(const wchar_t* pszPack)
     }
     m_nFileSize = static_cast<ULONGLONG>(nSize);
     m_nVersion = header[0];
-    m_nCount = LittleDword(header + 1);
+    m_nCount = ReadLittleDword(header + 1);
     // Every record takes at least five bytes; a count that cannot fit is not a pack.
     if (m_nCount > (m_nFileSize - 5) / 5)
     {

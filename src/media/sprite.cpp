@@ -208,3 +208,9 @@ float EaseCurve(float s)
     D3DXVec2Hermite(&out, &start, &tangent, &end, &tangent, s);
     return out.y;
 }
+
+D3DCOLOR AlphaColour(float fAlpha, D3DCOLOR rgb)
+{
+    const float a = fAlpha > 0.0f ? (fAlpha < 1.0f ? fAlpha : 1.0f) : 0.0f;
+    return (static_cast<D3DCOLOR>(a * 255.0f) << 24) | (rgb & 0xFFFFFF);
+}

@@ -69,3 +69,6 @@ private:
 bool IsPointInRect(int px, int py, int left, int top, int width, int height);
 // 3s^2 - 2s^3, not clamped.
 float EaseCurve(float s);
+// A colour (white by default) with the alpha byte trunc(a * 255) of the alpha clamped to 0..1; a
+// missing alpha (NaN) is clear.
+D3DCOLOR AlphaColour(float fAlpha, D3DCOLOR rgb = 0xFFFFFF);

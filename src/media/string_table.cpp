@@ -1,5 +1,7 @@
 #include "media/string_table.h"
 
+#include "media/little_endian.h"
+
 CStringTable* g_pStringTable = nullptr;
 
 namespace
@@ -8,11 +10,10 @@ namespace
 // One little-endian word; false at the end of the file.
 bool ReadWordLE(FILE* pFile, WORD& w)
 {
-    int lo = std::fgetc(pFile);
-    int hi = lo == EOF ? EOF : std::fgetc(pFile);
-    if (hi == EOF)
+    BYTE b[2];
+    if (std::fread(b, 1, 2, pFile) != 2)
         return false;
-    w = static_cast<WORD>(lo | (hi << 8));
+    w = ReadLittleWord(b);
     return true;
 }
 

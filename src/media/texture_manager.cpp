@@ -8,6 +8,19 @@
 
 CTextureManager g_TextureManager;
 
+HRESULT CreateTextureFromPackEntry(IDirect3DDevice9* pDevice, const wchar_t* pszPack, int iEntry, D3DFORMAT format,
+                                   DWORD dwMipFilter, D3DXIMAGE_INFO* pInfo, IDirect3DTexture9** ppTexture)
+{
+    DWORD nSize = 0;
+    std::unique_ptr<BYTE[]> data(g_ResourcePack.ReadEntry(pszPack, iEntry, &nSize));
+    const HRESULT hr = D3DXCreateTextureFromFileInMemoryEx(pDevice, data.get(), nSize, D3DX_DEFAULT, D3DX_DEFAULT, 1, 0,
+                                                           format, D3DPOOL_MANAGED, D3DX_FILTER_NONE, dwMipFilter, 0,
+                                                           pInfo, nullptr, ppTexture);
+    if (FAILED(hr))
+        *ppTexture = nullptr;
+    return hr;
+}
+
 CTextureManager::~CTextureManager() { ReleaseAll(); }
 
 HRESULT CTextureManager::AddTexture(const wchar_t* pszPack, int iEntry, D3DFORMAT format, int* piIndex)
@@ -44,14 +57,10 @@ HRESULT CTextureManager::CreateTexture(const wchar_t* pszPack, int i)
         pEntry->m_pTexture->Release();
         pEntry->m_pTexture = nullptr;
     }
-    DWORD nSize = 0;
-    std::unique_ptr<BYTE[]> data(g_ResourcePack.ReadEntry(pszPack, pEntry->m_iEntry, &nSize));
-    HRESULT hr = D3DXCreateTextureFromFileInMemoryEx(
-        m_pDevice, data.get(), nSize, D3DX_DEFAULT, D3DX_DEFAULT, 1, 0, pEntry->m_Format, D3DPOOL_MANAGED,
-        D3DX_FILTER_NONE, D3DX_FILTER_NONE, 0, &pEntry->m_Info, nullptr, &pEntry->m_pTexture);
+    HRESULT hr = CreateTextureFromPackEntry(m_pDevice, pszPack, pEntry->m_iEntry, pEntry->m_Format, D3DX_FILTER_NONE,
+                                            &pEntry->m_Info, &pEntry->m_pTexture);
     if (SUCCEEDED(hr))
         return S_OK;
-    pEntry->m_pTexture = nullptr;
     wchar_t szMessage[512];
     StringCchPrintfW(szMessage, 512,
                      L"[CTextureManager::CreateTexture] D3DXCreateTextureFromFileEx\n -Could not load texture id %d!\n",

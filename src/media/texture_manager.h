@@ -7,6 +7,11 @@
 #include "platform/growable_array.h"
 #include "platform/texture.h"
 
+// A texture from the image bytes of a pack entry, read whole: the image's own size, one level, managed
+// and unfiltered, in the given format. On failure the texture is null.
+HRESULT CreateTextureFromPackEntry(IDirect3DDevice9* pDevice, const wchar_t* pszPack, int iEntry, D3DFORMAT format,
+                                   DWORD dwMipFilter, D3DXIMAGE_INFO* pInfo, IDirect3DTexture9** ppTexture);
+
 struct TextureEntry
 {
     int m_iEntry;                  // index of the source entry in its pack; -1 none

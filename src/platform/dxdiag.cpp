@@ -2,6 +2,7 @@
 
 #include "platform/gl.h"
 #include "platform/system.h"
+#include "platform/test_support.h"
 
 #include <SDL.h>
 #include <cstring>

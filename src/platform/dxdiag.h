@@ -7,7 +7,6 @@
 
 #include "platform/types.h"
 
-#include <map>
 #include <string>
 
 struct GUID
@@ -80,8 +79,3 @@ UINT GetSystemDirectoryW(wchar_t* pszBuffer, UINT uSize);
 DWORD GetFileVersionInfoSizeW(const wchar_t* pszFileName, DWORD* pdwHandle);
 BOOL GetFileVersionInfoW(const wchar_t* pszFileName, DWORD dwHandle, DWORD dwLen, void* pData);
 BOOL VerQueryValueW(const void* pBlock, const wchar_t* pszSubBlock, void** ppBuffer, UINT* puLen);
-
-// For tests: a system folder and the file versions of its libraries (path -> a.b.c.d as 64 bits), and
-// whether the DxDiag provider is there at all.
-void SetSystemLibrariesForTests(const wchar_t* pszSystemFolder, const std::map<std::wstring, ULONGLONG>& versions);
-void SetDxDiagProviderForTests(bool bAvailable);

@@ -3,6 +3,7 @@
 #include "platform/gl.h"
 #include "platform/instance.h"
 #include "platform/system.h"
+#include "platform/test_support.h"
 #include "platform/window_handle.h"
 
 #include <SDL.h>

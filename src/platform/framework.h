@@ -94,10 +94,6 @@ bool DXUTIsActive();
 HRESULT DXUTToggleFullScreen();
 double DXUTGetTime();
 
-// For tests: the framework hands out this device (a recording device) instead of making its own; the
-// window, the context and the offscreen target are made as usual. Null goes back to the own device.
-void DXUTSetTestDevice(IDirect3DDevice9* pDevice);
-
 // The window's cursor: the standard arrow, or none. In full screen the device's cursor shows instead
 // when the cursor settings ask for it.
 typedef void* HCURSOR;

@@ -1,5 +1,6 @@
 #include "platform/sound.h"
 
+#include "platform/test_support.h"
 #include "platform/window_handle.h"
 
 #define AL_ALEXT_PROTOTYPES 1

@@ -147,9 +147,3 @@ private:
 // Opens the default sound device (or the loopback device, when one is selected); DSERR_NODRIVER when
 // no device opens.
 HRESULT DirectSoundCreate8(const GUID* pcGuidDevice, IDirectSound8** ppDS8, void* pUnkOuter);
-
-// For tests: later devices open OpenAL's loopback device, which mixes into memory as 32-bit float
-// stereo at this rate, only when asked to render; 0 goes back to the sound card.
-void SelectLoopbackSoundDevice(DWORD dwRate);
-// Mixes the next frames of the loopback device opened last into interleaved stereo floats.
-bool RenderLoopbackMix(float* pfFrames, DWORD dwFrames);

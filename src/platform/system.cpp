@@ -1,6 +1,7 @@
 #include "platform/system.h"
 
 #include "platform/framework.h"
+#include "platform/test_support.h"
 #include "platform/window_handle.h"
 
 #include <SDL.h>
@@ -289,28 +290,6 @@ HRESULT StringCchPrintfW(wchar_t* pszDest, size_t cchDest, const wchar_t* pszFor
     return hr;
 }
 
-HRESULT StringCchVPrintfA(char* pszDest, size_t cchDest, const char* pszFormat, va_list args)
-{
-    if (!pszDest || cchDest == 0)
-        return E_INVALIDARG;
-    int n = std::vsnprintf(pszDest, cchDest, pszFormat, args);
-    if (n < 0)
-    {
-        pszDest[0] = 0;
-        return E_INVALIDARG;
-    }
-    return static_cast<size_t>(n) >= cchDest ? STRSAFE_E_INSUFFICIENT_BUFFER : S_OK;
-}
-
-HRESULT StringCchPrintfA(char* pszDest, size_t cchDest, const char* pszFormat, ...)
-{
-    va_list args;
-    va_start(args, pszFormat);
-    HRESULT hr = StringCchVPrintfA(pszDest, cchDest, pszFormat, args);
-    va_end(args);
-    return hr;
-}
-
 HRESULT StringCchCopyW(wchar_t* pszDest, size_t cchDest, const wchar_t* pszSrc)
 {
     if (!pszDest || cchDest == 0)
@@ -320,18 +299,6 @@ HRESULT StringCchCopyW(wchar_t* pszDest, size_t cchDest, const wchar_t* pszSrc)
         pszDest[i] = pszSrc[i];
     pszDest[i] = 0;
     return pszSrc && pszSrc[i] ? STRSAFE_E_INSUFFICIENT_BUFFER : S_OK;
-}
-
-HRESULT StringCchCatW(wchar_t* pszDest, size_t cchDest, const wchar_t* pszSrc)
-{
-    if (!pszDest || cchDest == 0)
-        return E_INVALIDARG;
-    size_t n = 0;
-    while (n < cchDest && pszDest[n])
-        ++n;
-    if (n == cchDest)
-        return E_INVALIDARG;
-    return StringCchCopyW(pszDest + n, cchDest - n, pszSrc);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -10,21 +10,15 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <functional>
 #include <string>
 #include <vector>
 
 // Bounded formatting. The result is always terminated; a result that does not fit is cut and the
-// call answers STRSAFE_E_INSUFFICIENT_BUFFER. In the wide form %s and %c take wide arguments and %S,
-// %hs, %C and %hc narrow ones, as on Windows.
+// call answers STRSAFE_E_INSUFFICIENT_BUFFER. %s and %c take wide arguments and %S, %hs, %C and %hc
+// narrow ones, as on Windows.
 HRESULT StringCchPrintfW(wchar_t* pszDest, size_t cchDest, const wchar_t* pszFormat, ...);
 HRESULT StringCchVPrintfW(wchar_t* pszDest, size_t cchDest, const wchar_t* pszFormat, va_list args);
-HRESULT StringCchPrintfA(char* pszDest, size_t cchDest, const char* pszFormat, ...)
-    __attribute__((format(printf, 3, 4)));
-HRESULT StringCchVPrintfA(char* pszDest, size_t cchDest, const char* pszFormat, va_list args)
-    __attribute__((format(printf, 3, 0)));
 HRESULT StringCchCopyW(wchar_t* pszDest, size_t cchDest, const wchar_t* pszSrc);
-HRESULT StringCchCatW(wchar_t* pszDest, size_t cchDest, const wchar_t* pszSrc);
 
 // Wide text is UTF-32 in memory here; files and the system speak UTF-8.
 std::string WideToUtf8(const wchar_t* pszText);
@@ -43,8 +37,6 @@ BOOL DeleteFileW(const wchar_t* pszPath);
 // in the same folder, reach the disk, and then take the old file's place. FALSE when any step fails,
 // in which case the old file is untouched.
 BOOL WriteFileReplacingW(const wchar_t* pszPath, const void* pData, size_t nSize);
-// For tests: called after the temporary file is complete and before it takes the old one's place.
-void SetBeforeReplaceHook(void (*pHook)());
 // Folders are made private to the player (mode 0700).
 BOOL CreateDirectoryW(const wchar_t* pszPath, void* pSecurityAttributes);
 
@@ -52,8 +44,6 @@ BOOL CreateDirectoryW(const wchar_t* pszPath, void* pSecurityAttributes);
 // standard error and the answer is IDNO (IDOK for a box without a choice).
 int MessageBoxW(HWND hWnd, const wchar_t* pszText, const wchar_t* pszCaption, UINT uType);
 int MessageBoxA(HWND hWnd, const char* pszText, const char* pszCaption, UINT uType);
-typedef std::function<int(const std::wstring& text, const std::wstring& caption, UINT type)> MessageBoxAnswerer;
-void SetMessageBoxAnswerer(MessageBoxAnswerer answerer);
 
 // Milliseconds since an arbitrary start, wrapping at 2^32 like the Windows tick count.
 DWORD GetTickCount();

@@ -3,8 +3,8 @@
 #include "game/board.h"
 #include "media/error_log.h"
 #include "media/paths.h"
-#include "media/resource_pack.h"
 #include "media/sprite.h"
+#include "media/texture_manager.h"
 #include "platform/sprite.h"
 #include "platform/system.h"
 #include "screens/level_scene.h"
@@ -14,7 +14,6 @@
 #include "shell/transitions.h"
 
 #include <algorithm>
-#include <memory>
 
 CBack g_Back;
 
@@ -24,13 +23,6 @@ namespace
 const wchar_t* const kMediaPack = L"media.qlp";
 // The backdrop eases toward its zoom target at this rate per second.
 constexpr float kZoomRate = 0.25f;
-
-// White with the alpha byte of a, 0 to 1.
-D3DCOLOR Faded(float a)
-{
-    const float fClamped = std::min(std::max(a, 0.0f), 1.0f);
-    return (static_cast<DWORD>(fClamped * 255.0f) << 24) | 0xFFFFFF;
-}
 
 void DrawSprite(IDirect3DTexture9* pTexture, const RECT& source, float x, float y, D3DCOLOR colour)
 {
@@ -146,14 +138,8 @@ HRESULT CBack::LoadNextLogo()
 
 HRESULT CBack::LoadPackTexture(int iEntry)
 {
-    DWORD nSize = 0;
-    std::unique_ptr<BYTE[]> data(g_ResourcePack.ReadEntry(kMediaPack, iEntry, &nSize));
-    const HRESULT hr = D3DXCreateTextureFromFileInMemoryEx(m_pDevice, data.get(), nSize, D3DX_DEFAULT, D3DX_DEFAULT, 1,
-                                                           0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, D3DX_FILTER_NONE,
-                                                           D3DX_FILTER_NONE, 0, nullptr, nullptr, &m_pTexture);
-    if (FAILED(hr))
-        m_pTexture = nullptr;
-    return hr;
+    return CreateTextureFromPackEntry(m_pDevice, kMediaPack, iEntry, D3DFMT_A8R8G8B8, D3DX_FILTER_NONE, nullptr,
+                                      &m_pTexture);
 }
 
 int CBack::EnterPicture(int iEntry, const char* pszNoDevice, const char* pszFailed, int iPhaseWithout)
@@ -452,14 +438,14 @@ void CBack::RenderPublishers()
                       600.0f / static_cast<float>(m_LogoInfo.Height), 1.0f);
     g_pSprite->SetTransform(&stretch);
     const RECT source = {0, 0, static_cast<LONG>(m_LogoInfo.Width), static_cast<LONG>(m_LogoInfo.Height)};
-    DrawSprite(m_pTexture, source, 0, 0, m_iLogoPhase == 1 ? 0xFFFFFFFF : Faded(m_fLogoAlpha));
+    DrawSprite(m_pTexture, source, 0, 0, m_iLogoPhase == 1 ? 0xFFFFFFFF : AlphaColour(m_fLogoAlpha));
     g_pSprite->SetTransform(&saved);
 }
 
 void CBack::RenderLoading()
 {
     const RECT source = {0, 0, 800, 600};
-    DrawSprite(m_pTexture, source, 0, 0, Faded(m_fFade));
+    DrawSprite(m_pTexture, source, 0, 0, AlphaColour(m_fFade));
 }
 
 void CBack::RenderSepia()
@@ -468,14 +454,14 @@ void CBack::RenderSepia()
     switch (m_iPhase)
     {
     case 0:
-        colour = Faded(1.0f - m_fPhaseTimer);
+        colour = AlphaColour(1.0f - m_fPhaseTimer);
         break;
     case 1:
     case 2:
         colour = 0xFFFFFFFF;
         break;
     case 3:
-        colour = Faded(m_fPhaseTimer);
+        colour = AlphaColour(m_fPhaseTimer);
         break;
     default:
         return;

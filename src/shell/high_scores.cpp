@@ -2,7 +2,9 @@
 
 #include "game/board.h"
 #include "media/bitmap_font.h"
+#include "media/little_endian.h"
 #include "media/paths.h"
+#include "media/sprite.h"
 #include "media/string_table.h"
 #include "platform/system.h"
 #include "shell/frame.h"
@@ -86,11 +88,10 @@ bool LoadHighScores()
         }
         HighScoreEntry& row = g_HallOfFame[i];
         for (int c = 0; c < 12; ++c)
-            row.name[c] = static_cast<wchar_t>(p[2 * c] | (p[2 * c + 1] << 8));
+            row.name[c] = static_cast<wchar_t>(ReadLittleWord(p + 2 * c));
         // A name always ends within its field, and a row shows at most ten characters of it.
         row.name[HIGH_SCORE_NAME_MAX] = 0;
-        row.score = static_cast<uint32_t>(p[24]) | (static_cast<uint32_t>(p[25]) << 8) |
-                    (static_cast<uint32_t>(p[26]) << 16) | (static_cast<uint32_t>(p[27]) << 24);
+        row.score = ReadLittleDword(p + 24);
     }
     return true;
 }
@@ -105,13 +106,10 @@ void SaveHighScores()
         for (int c = 0; c < 12; ++c)
         {
             // The units after the terminator are written as 0.
-            unsigned u = bEnded ? 0 : static_cast<unsigned>(row.name[c]) & 0xFFFF;
+            AppendLittleWord(bytes, bEnded ? 0 : static_cast<WORD>(row.name[c] & 0xFFFF));
             bEnded = bEnded || row.name[c] == 0;
-            bytes.push_back(static_cast<unsigned char>(u & 0xFF));
-            bytes.push_back(static_cast<unsigned char>(u >> 8));
         }
-        for (int b = 0; b < 4; ++b)
-            bytes.push_back(static_cast<unsigned char>((row.score >> (8 * b)) & 0xFF));
+        AppendLittleDword(bytes, row.score);
     }
     wchar_t szPath[MAX_PATH];
     if (GetHighScorePath(szPath))
@@ -164,17 +162,6 @@ int BuildHighScoreTableInGame()
                       static_cast<uint32_t>(static_cast<int32_t>(std::floor(g_Board.m_fScore))));
 }
 
-namespace
-{
-
-D3DCOLOR WithAlpha(D3DCOLOR rgb, float fAlpha)
-{
-    const float fClamped = fAlpha < 0.0f ? 0.0f : fAlpha > 1.0f ? 1.0f : fAlpha;
-    return (static_cast<D3DCOLOR>(fClamped * 255.0f) << 24) | (rgb & 0xFFFFFF);
-}
-
-} // namespace
-
 void DrawHighScores(float xName, float xRight, float y, float fAlpha, float fReveal, int iHighlight)
 {
     if (!g_pStringTable)
@@ -189,14 +176,14 @@ void DrawHighScores(float xName, float xRight, float y, float fAlpha, float fRev
     const bool bTinted = g_TickFlags.m_fAccumulated[Tick1s] < 0.8f;
     for (int i = 0; i < n; ++i)
     {
-        const D3DCOLOR colour = WithAlpha(i == iHighlight && bTinted ? 0xCCCCFF : 0xFFFFFF, fAlpha);
+        const D3DCOLOR colour = AlphaColour(fAlpha, i == iHighlight && bTinted ? 0xCCCCFF : 0xFFFFFF);
         font.DrawString(xName, y + i * h, 157 + i, colour, 0x01, nullptr);
         font.DrawString(xRight, y + i * h, 167 + i, colour, 0x04, nullptr);
     }
     if (f <= 0)
         return;
     // The next row grows in from twice its size while it fades in.
-    const D3DCOLOR colour = WithAlpha(n == iHighlight ? 0xCCCCFF : 0xFFFFFF, f * fAlpha);
+    const D3DCOLOR colour = AlphaColour(f * fAlpha, n == iHighlight ? 0xCCCCFF : 0xFFFFFF);
     for (int k = 0; k < 2; ++k)
     {
         const int id = (k == 0 ? 157 : 167) + n;

@@ -69,7 +69,7 @@ void CLogo::Update()
     if (!m_bEnabled)
         return;
     const int x = static_cast<int>(m_vPosition.x), y = static_cast<int>(m_vPosition.y);
-    m_bHovered = g_iMouseX >= x && g_iMouseX <= x + m_iWidth && g_iMouseY >= y && g_iMouseY <= y + m_iHeight ? 1 : 0;
+    m_bHovered = IsMouseInRect(x, y, m_iWidth, m_iHeight) ? 1 : 0;
 }
 
 void CLogo::Render(double fTime)

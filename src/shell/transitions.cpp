@@ -3,6 +3,7 @@
 #include "media/error_log.h"
 #include "media/mesh_manager.h"
 #include "media/sound_manager.h"
+#include "media/sprite.h"
 #include "media/texture_manager.h"
 #include "platform/framework.h"
 #include "screens/interface_manager.h"
@@ -16,12 +17,6 @@ namespace
 {
 
 constexpr float kPi = 3.14159265358979f;
-
-DWORD AlphaOf(float fAlpha)
-{
-    const float a = std::min(std::max(fAlpha, 0.0f), 1.0f);
-    return static_cast<DWORD>(a * 255.0f) << 24;
-}
 
 bool HasSnapshot() { return g_bHighDetail == 1 && (g_wCaps & CAPS_SNAPSHOT) != 0; }
 
@@ -112,7 +107,7 @@ void DrawScreenQuad(IDirect3DDevice9* pDevice, D3DCOLOR colour, IDirect3DTexture
     pDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, g_ScreenQuad, sizeof(SScreenVertex));
 }
 
-void DrawBlack(IDirect3DDevice9* pDevice, float fAlpha) { DrawScreenQuad(pDevice, AlphaOf(fAlpha), nullptr); }
+void DrawBlack(IDirect3DDevice9* pDevice, float fAlpha) { DrawScreenQuad(pDevice, AlphaColour(fAlpha, 0), nullptr); }
 
 void DrawZoomedSnapshot(float fScale, float fAlpha)
 {
@@ -124,7 +119,7 @@ void DrawZoomedSnapshot(float fScale, float fAlpha)
     D3DXMATRIX transform;
     D3DXMatrixAffineTransformation2D(&transform, fScale, nullptr, 0.0f, &translation);
     g_pSprite->SetTransform(&transform);
-    g_pSprite->Draw(g_pSnapshotTexture, &source, &centre, nullptr, AlphaOf(fAlpha) | 0xFFFFFF);
+    g_pSprite->Draw(g_pSnapshotTexture, &source, &centre, nullptr, AlphaColour(fAlpha));
     g_pSprite->SetTransform(&g_mIdentity);
 }
 
@@ -251,7 +246,7 @@ void RenderTransition(float, float, IDirect3DDevice9* pDevice)
     {
         // A reset that could not make the snapshot texture again leaves nothing to fade in.
         if (g_pSnapshotTexture)
-            DrawScreenQuad(pDevice, AlphaOf(p) | 0xFFFFFF, g_pSnapshotTexture);
+            DrawScreenQuad(pDevice, AlphaColour(p), g_pSnapshotTexture);
     }
     else if (g_iTransitionPhase == 1)
         RenderFlyIn(pDevice, p);

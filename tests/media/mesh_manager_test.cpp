@@ -5,6 +5,7 @@
 #include "media_fixture.h"
 #include "platform/recording_device.h"
 #include "platform/system.h"
+#include "platform/test_support.h"
 #include "writers/mesh_writer.h"
 #include "writers/pack_writer.h"
 

@@ -4,6 +4,7 @@
 #include "media/paths.h"
 #include "media/sound_manager.h"
 #include "platform/system.h"
+#include "platform/test_support.h"
 #include "platform/window_handle.h"
 #include "support/test_support.h"
 #include "writers/ogg_writer.h"

@@ -2,6 +2,7 @@
 #include "media/sprite.h"
 #include "sprite_fixture.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace
@@ -320,6 +321,16 @@ TEST(SpriteHelpers, BoxTestsAndTheEasingCurve)
     EXPECT_NEAR(EaseCurve(0.25f), 3 * 0.0625f - 2 * 0.015625f, 1e-6);
     // Not clamped.
     EXPECT_NEAR(EaseCurve(2), 12 - 16, 1e-5);
+
+    // The alpha byte is trunc(a * 255) of the clamped alpha.
+    struct
+    {
+        float fAlpha;
+        D3DCOLOR rgb, expected;
+    } const kColours[] = {{1.0f, 0xFFFFFF, 0xFFFFFFFF},  {0.5f, 0xFFFFFF, 0x7FFFFFFF}, {0.999f, 0xCCCCFF, 0xFECCCCFF},
+                          {-2.0f, 0xFFFFFF, 0x00FFFFFF}, {7.0f, 0x000000, 0xFF000000}, {NAN, 0xFFFFFF, 0x00FFFFFF}};
+    for (const auto& c : kColours)
+        EXPECT_EQ(AlphaColour(c.fAlpha, c.rgb), c.expected) << c.fAlpha;
 }
 
 } // namespace

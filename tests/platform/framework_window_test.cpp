@@ -3,6 +3,7 @@
 #include "platform/gl.h"
 #include "platform/instance.h"
 #include "platform/recording_device.h"
+#include "platform/test_support.h"
 #include "platform/texture.h"
 #include "support/framework_run.h"
 

@@ -1,6 +1,7 @@
 // The sound layer heard through OpenAL's loopback device, which mixes into memory only when asked, so
 // every level, pitch and start can be measured on the rendered samples.
 #include "platform/sound.h"
+#include "platform/test_support.h"
 #include "platform/window_handle.h"
 
 #include <SDL.h>

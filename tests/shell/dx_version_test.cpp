@@ -1,4 +1,5 @@
 #include "platform/dxdiag.h"
+#include "platform/test_support.h"
 #include "shell/dx_version.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 #include "platform/framework.h"
 #include "platform/recording_device.h"
 #include "platform/system.h"
+#include "platform/test_support.h"
 #include "support/test_support.h"
 
 #include <algorithm>

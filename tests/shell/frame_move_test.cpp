@@ -58,6 +58,7 @@ TEST(TickFlags, RiseOncePerPeriodPassedStrictly)
 #include "platform/framework.h"
 #include "platform/recording_device.h"
 #include "platform/system.h"
+#include "platform/test_support.h"
 #include "screens/back.h"
 #include "screens/interface_manager.h"
 #include "shell/device_callbacks.h"

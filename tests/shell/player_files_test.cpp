@@ -2,6 +2,7 @@
 #include "media/string_table.h"
 #include "platform/framework.h"
 #include "platform/system.h"
+#include "platform/test_support.h"
 #include "shell/display_mode.h"
 #include "shell/input.h"
 #include "shell/player_files.h"

@@ -7,6 +7,7 @@
 #include "media/string_table.h"
 #include "platform/sound.h"
 #include "platform/system.h"
+#include "platform/test_support.h"
 #include "platform/window_handle.h"
 
 #include <cstdint>
