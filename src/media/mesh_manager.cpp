@@ -143,6 +143,14 @@ void ReleaseEntryBuffers(MeshEntry* pEntry)
     pEntry->m_bCreated = 0;
 }
 
+void ReportOnce(MeshEntry* pEntry, const wchar_t* pszText, const wchar_t* pszCaption)
+{
+    if (pEntry->m_bReported)
+        return;
+    pEntry->m_bReported = 1;
+    MessageBoxW(nullptr, pszText, pszCaption, MB_OK | MB_ICONERROR);
+}
+
 } // namespace
 
 int ParseTextMesh(FILE* pFile, SParsedMesh* pMesh, int* piLine)
@@ -253,7 +261,7 @@ int CMeshManager::LoadMesh(MeshEntry* pEntry)
     {
         wchar_t szText[512];
         StringCchPrintfW(szText, 512, L"Failed to open mesh:\n%s", g_szTempFile);
-        MessageBoxW(nullptr, szText, L"FATAL ERROR", MB_OK | MB_ICONERROR);
+        ReportOnce(pEntry, szText, L"FATAL ERROR");
         return 1;
     }
     SParsedMesh mesh;
@@ -289,7 +297,7 @@ int CMeshManager::LoadMesh(MeshEntry* pEntry)
         pEntry->m_pVB = nullptr;
         ReleaseEntryBuffers(pEntry);
         LogError("Failed to create mesh VB\n");
-        MessageBoxW(nullptr, L"Failed to create MESH VB", L"ERROR !", MB_OK | MB_ICONERROR);
+        ReportOnce(pEntry, L"Failed to create MESH VB", L"ERROR !");
         return 1;
     }
     if (FAILED(pEntry->m_pVB->Lock(0, 0, &pData, 0)))

@@ -30,6 +30,9 @@ struct MeshEntry
     int m_iEntry = 0;
     UINT m_nFaceCount = 0;
     int m_bCreated = 0;
+    // Set once this mesh's failure box has been shown: every reset tries the mesh again, and a box
+    // at each would stop the game at every switch to full screen.
+    int m_bReported = 0;
 };
 
 // A text mesh as read: three indexes a face.
@@ -58,7 +61,8 @@ public:
     // Builds the buffers of every mesh that has none; a failure is logged and tried again next time.
     int createBuffers();
     // Extracts, parses and uploads one mesh: 0, 1 for a mesh that cannot be read, or the device's
-    // failing result. A failure leaves the entry without buffers.
+    // failing result. A failure leaves the entry without buffers; a mesh that cannot be opened or
+    // uploaded shows its box the first time only.
     int LoadMesh(MeshEntry* pEntry);
     int ReleaseBuffers();
 

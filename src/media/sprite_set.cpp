@@ -71,15 +71,18 @@ int CSpriteSet::Load(int k)
     if (m_bLoaded)
         Free();
     m_iEntry = k;
+    // Every refusal leaves its line, so that a damaged data set never passes for a good one.
     if (g_ResourcePack.OpenEntry(kMediaPack, k) <= 0)
     {
         g_ResourcePack.Close();
+        LogError("CSpriteSet::Could not load sprite set %d! Its entry cannot be read\n", k);
         return -1;
     }
     CStreamView* pStream = g_ResourcePack.GetStream();
     if (ReadByte(pStream) != '0')
     {
         g_ResourcePack.Close();
+        LogError("CSpriteSet::Could not load sprite set %d! Wrong .spr file version\n", k);
         return 1;
     }
     m_wFlags = ReadWord(pStream);
@@ -89,12 +92,16 @@ int CSpriteSet::Load(int k)
     // Without the names section the count means nothing: the set names no texture.
     if (!(m_wFlags & SprTextureNames))
         m_sTextureNameCount = 0;
-    bool bGood = ReadSections(pStream) && !g_ResourcePack.HasOverrun() && CheckReferences();
+    const bool bCut = !ReadSections(pStream) || g_ResourcePack.HasOverrun();
+    const bool bGood = !bCut && CheckReferences();
     // The description is read whole before the first name is looked up, which reopens the pack.
     g_ResourcePack.Close();
     if (!bGood)
     {
         Clear();
+        LogError(bCut ? "CSpriteSet::Could not load sprite set %d! Its description is cut short\n"
+                      : "CSpriteSet::Could not load sprite set %d! Its description is damaged\n",
+                 k);
         return 1;
     }
     // A name found again reuses its entry's list position and a name not found registers nothing, so

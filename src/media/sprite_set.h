@@ -116,7 +116,7 @@ public:
 
     // Loads description k of "media.qlp" and its textures: 0; 1 for a wrong version or a description
     // that is cut short or refers outside itself (the set then stays unloaded); -1 when the entry
-    // cannot be opened or is empty.
+    // cannot be opened or is empty. Each refusal logs a line naming the entry.
     int Load(int k);
     void Free();
     bool IsLoaded() const { return m_bLoaded != 0; }

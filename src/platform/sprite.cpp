@@ -47,7 +47,21 @@ ID3DXSprite::ID3DXSprite(IDirect3DDevice9* pDevice)
     D3DXMatrixIdentity(&m_mTransform);
 }
 
-ID3DXSprite::~ID3DXSprite() { delete m_pSaved; }
+ID3DXSprite::~ID3DXSprite()
+{
+    // A batch released with sprites queued, or between Begin and End, gives back what it held.
+    DropQueue();
+    if (m_pSaved->m_pTexture)
+        m_pSaved->m_pTexture->Release();
+    delete m_pSaved;
+}
+
+void ID3DXSprite::DropQueue()
+{
+    for (SQueued& q : m_Queue)
+        q.m_pTexture->Release();
+    m_Queue.clear();
+}
 
 HRESULT D3DXCreateSprite(IDirect3DDevice9* pDevice, ID3DXSprite** ppSprite)
 {
@@ -118,7 +132,7 @@ void ID3DXSprite::SaveAndSetStates()
 void ID3DXSprite::RestoreStates()
 {
     IDirect3DDevice9* d = m_pDevice;
-    const SSavedState& saved = *m_pSaved;
+    SSavedState& saved = *m_pSaved;
     for (int i = 0; i < RENDER_COUNT; ++i)
         d->SetRenderState(g_SavedRenderStates[i], saved.m_Render[i]);
     for (int i = 0; i < SAMPLER_COUNT; ++i)
@@ -128,6 +142,7 @@ void ID3DXSprite::RestoreStates()
     d->SetTexture(0, saved.m_pTexture);
     if (saved.m_pTexture)
         saved.m_pTexture->Release();
+    saved.m_pTexture = nullptr;
     d->SetFVF(saved.m_dwFVF);
     d->SetTransform(D3DTS_WORLD, &saved.m_mWorld);
     d->SetTransform(D3DTS_VIEW, &saved.m_mView);
@@ -180,7 +195,9 @@ HRESULT ID3DXSprite::Draw(IDirect3DTexture9* pTexture, const RECT* pSrcRect, con
         return D3DERR_INVALIDCALL;
     m_Queue.emplace_back();
     SQueued& q = m_Queue.back();
+    // Held until the flush, so that the caller may release its texture at once.
     q.m_pTexture = pTexture;
+    pTexture->AddRef();
     q.m_Rect = pSrcRect ? *pSrcRect
                         : RECT{0, 0, static_cast<LONG>(pTexture->GetWidth()), static_cast<LONG>(pTexture->GetHeight())};
     q.m_vCentre = pCenter ? *pCenter : D3DXVECTOR3(0, 0, 0);
@@ -277,7 +294,7 @@ HRESULT ID3DXSprite::Flush()
             }
         }
     }
-    m_Queue.clear();
+    DropQueue();
     ++m_iFlushes;
     return S_OK;
 }

@@ -2,7 +2,8 @@
 // INVSRCALPHA, alpha test above 0, no culling, no lighting, stage 0 texture times diffuse, clamped
 // linear sampling) and End gives the device back its states. Sprites queue up and go out at a flush,
 // one draw per run of the same texture, with the device's transforms and states of that moment; the
-// batch transform applies to each sprite drawn after it is set.
+// batch transform applies to each sprite drawn after it is set. A queued sprite holds its texture
+// until it goes out, so a texture released between the draw and the flush stays valid till then.
 #pragma once
 
 #include "platform/graphics.h"
@@ -32,7 +33,7 @@ public:
 private:
     struct SQueued
     {
-        IDirect3DTexture9* m_pTexture;
+        IDirect3DTexture9* m_pTexture; // one reference for each queued sprite
         RECT m_Rect;
         D3DXVECTOR3 m_vCentre;
         D3DXVECTOR3 m_vPosition;
@@ -45,6 +46,7 @@ private:
     void SaveAndSetStates();
     void RestoreStates();
     void RecordQueue();
+    void DropQueue();
 
     IDirect3DDevice9* m_pDevice;
     DWORD m_dwFlags;

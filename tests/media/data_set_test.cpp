@@ -410,7 +410,7 @@ TEST(DataSet, TheGameStartsFromTheBuiltFolder)
     ASSERT_EQ(r.m_nExitCode, 0) << r.m_Stderr;
     std::string log;
     ASSERT_TRUE(ReadTextFile(home.UserDataFolder() + "error.log", log));
-    EXPECT_EQ(log.find("Could not load strings"), std::string::npos) << log;
+    EXPECT_EQ(UnknownLogMessages(log), std::vector<std::string>()) << log;
 }
 
 TEST(DataSet, TheKitWritesTheSameBytesEveryTime)

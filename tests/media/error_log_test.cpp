@@ -40,3 +40,23 @@ TEST(ErrorLog, ALogThatCannotBeOpenedDropsTheRecord)
     EXPECT_FALSE(FileExistsOnDisk(folder.Root() + "/missing"));
     EXPECT_FALSE(FileExistsOnDisk(folder.Root() + "/error.log"));
 }
+
+TEST(ErrorLog, TheTestsReadItBackAsMessagesAndKnowTheDeviceTraces)
+{
+    CMediaFolder folder;
+    LogError("--- GLOBAL ON RESET DEVICE ---\n");
+    LogError("AddSound->Failed creating SoundBuffer!\nHR=%x\n", 0x80004005u);
+    LogError("ReadVariableFormat -> invalid params");
+    LogError("Step ORD1\n");
+    LogError("Step ORD1 and more\n");
+    std::string text;
+    ASSERT_TRUE(ReadTextFile(folder.Root() + "/error.log", text));
+    const std::vector<std::string> messages = {
+        "--- GLOBAL ON RESET DEVICE ---", "AddSound->Failed creating SoundBuffer!\nHR=80004005",
+        "ReadVariableFormat -> invalid params", "Step ORD1", "Step ORD1 and more"};
+    EXPECT_EQ(SplitLogMessages(text), messages);
+    const std::vector<std::string> unknown = {messages[1], messages[2], messages[4]};
+    EXPECT_EQ(UnknownLogMessages(text), unknown);
+    EXPECT_TRUE(UnknownLogMessages("").empty());
+    EXPECT_EQ(UnknownLogMessages("written without a time\n"), std::vector<std::string>{"written without a time"});
+}

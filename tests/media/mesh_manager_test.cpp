@@ -9,6 +9,7 @@
 #include "writers/mesh_writer.h"
 #include "writers/pack_writer.h"
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -208,12 +209,30 @@ TEST_F(MeshManagerTest, AMissingEntryIsNeverReadFromAnOlderScratchFile)
     EXPECT_EQ(pMissing->m_bCreated, 0) << "the scratch file still held entry 0";
     ASSERT_EQ(m_Boxes.size(), 1u);
     EXPECT_EQ(m_Boxes[0], "FATAL ERROR|Failed to open mesh:\n" + m_Folder.ScratchPath());
-    // No pack at all fails the same way, message box included, at every round.
+    // No pack at all fails the same way; the missing one has had its box already.
     std::remove(m_Folder.ResourcePath("media.qlp").c_str());
     m_Manager.OnLostDevice();
     m_Manager.OnResetDevice(m_Recorder.GetDevice());
     EXPECT_EQ(pGood->m_bCreated, 0);
-    EXPECT_EQ(m_Boxes.size(), 3u);
+    EXPECT_EQ(m_Boxes.size(), 2u);
+}
+
+TEST_F(MeshManagerTest, ABrokenMeshShowsItsBoxOnceAndLogsEveryRetry)
+{
+    WritePack({kQuad});
+    Add(5);
+    Add(6);
+    m_Manager.createBuffers();
+    ASSERT_EQ(m_Boxes.size(), 2u) << "one box for each mesh";
+    for (int nRound = 0; nRound < 3; ++nRound)
+    {
+        m_Manager.OnLostDevice();
+        m_Manager.OnResetDevice(m_Recorder.GetDevice());
+    }
+    EXPECT_EQ(m_Boxes.size(), 2u) << "a reset never brings the box back";
+    const std::vector<std::string> messages = SplitLogMessages(Log());
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), "Failed to createBuffers in CMeshManager"), 8)
+        << "both meshes are tried and logged at the start and at each of the three resets";
 }
 
 TEST_F(MeshManagerTest, WithoutADeviceNothingIsRead)

@@ -91,6 +91,19 @@ class SpriteSetLoad : public testing::Test
 {
 protected:
     void Write() { m_Pack.Write(m_Folder); }
+    // The sets' own lines of the log, in order.
+    std::vector<std::string> SetLines()
+    {
+        std::vector<std::string> lines;
+        for (const std::string& message : SplitLogMessages(ErrorLogText(m_Folder)))
+            if (message.rfind("CSpriteSet::", 0) == 0)
+                lines.push_back(message);
+        return lines;
+    }
+    static std::string Refusal(int k, const char* pszWhy)
+    {
+        return "CSpriteSet::Could not load sprite set " + std::to_string(k) + "! " + pszWhy;
+    }
     CMediaFolder m_Folder;
     CSpritePack m_Pack;
     CSpriteSet m_Set;
@@ -217,6 +230,10 @@ TEST_F(SpriteSetLoad, WrongVersionUnloadsTheSetAndMissingEntriesFail)
     EXPECT_LT(m_Set.Load(-1), 0);
     EXPECT_FALSE(m_Set.IsLoaded());
     EXPECT_FALSE(g_ResourcePack.IsOpen());
+    const std::vector<std::string> lines = {
+        Refusal(nWrong, "Wrong .spr file version"), Refusal(nEmpty, "Its entry cannot be read"),
+        Refusal(99, "Its entry cannot be read"), Refusal(-1, "Its entry cannot be read")};
+    EXPECT_EQ(SetLines(), lines);
     m_Set.Free(); // nothing to free
     EXPECT_FALSE(m_Set.IsLoaded());
 }
@@ -309,12 +326,15 @@ TEST_F(SpriteSetLoad, RefusesDataThatRefersOutsideTheSet)
         m_Pack.AddSet(set);
     }
     Write();
+    std::vector<std::string> lines;
     for (size_t i = 0; i < std::size(kCases); ++i)
     {
         EXPECT_EQ(m_Set.Load(static_cast<int>(i)), 1) << kCases[i].m_pszWhat;
         EXPECT_FALSE(m_Set.IsLoaded()) << kCases[i].m_pszWhat;
         EXPECT_EQ(m_Set.GetTextures().GetCount(), 0) << kCases[i].m_pszWhat;
+        lines.push_back(Refusal(static_cast<int>(i), "Its description is damaged"));
     }
+    EXPECT_EQ(SetLines(), lines) << "each refused set is named in the log";
 }
 
 TEST_F(SpriteSetLoad, UnselectedFieldsReadAs666AndTheRestGoesOn)
@@ -349,13 +369,16 @@ TEST_F(SpriteSetLoad, ACutShortDescriptionIsRefusedAtEveryLength)
         m_Pack.AddRaw(Bytes(full.begin(), full.begin() + static_cast<long>(n)));
     int nWhole = m_Pack.AddRaw(full);
     Write();
+    std::vector<std::string> lines;
     for (size_t n = 1; n < full.size(); ++n)
     {
         EXPECT_EQ(m_Set.Load(static_cast<int>(n - 1)), 1) << n << " bytes";
         EXPECT_FALSE(m_Set.IsLoaded()) << n << " bytes";
+        lines.push_back(Refusal(static_cast<int>(n - 1), "Its description is cut short"));
     }
     // Whatever follows the animations is not read.
     EXPECT_EQ(m_Set.Load(nWhole), 0);
+    EXPECT_EQ(SetLines(), lines) << "each refused set is named in the log, the whole one is not";
 }
 
 TEST_F(SpriteSetLoad, HarmlessReferencesDrawNothingAndEndAtOnce)

@@ -193,6 +193,64 @@ TEST_F(Recording, ATextureReleasedWhileSetLivesUntilReplaced)
     m_pDevice->SetTexture(0, nullptr);
 }
 
+// A reference count seen from outside: what is left once this caller's own reference goes.
+UINT CountReferences(IDirect3DTexture9* pTexture)
+{
+    pTexture->AddRef();
+    return pTexture->Release();
+}
+
+TEST_F(Recording, ATextureReleasedWhileQueuedLivesUntilTheFlush)
+{
+    IDirect3DTexture9* pTexture = nullptr;
+    ASSERT_EQ(D3DXCreateTexture(m_pDevice, 8, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &pTexture), S_OK);
+    m_pSprite->Begin(D3DXSPRITE_ALPHABLEND | D3DXSPRITE_OBJECTSPACE);
+    const RECT rect = {2, 1, 6, 3};
+    m_pSprite->Draw(pTexture, &rect, nullptr, nullptr, 0xFFFFFFFF);
+    ASSERT_EQ(pTexture->Release(), 1u) << "the batch holds what it queued";
+    ASSERT_EQ(m_pSprite->Flush(), S_OK);
+    ASSERT_EQ(m_Recorder.GetDraws().size(), 1u);
+    EXPECT_FLOAT_EQ(m_Recorder.GetDraws()[0].m_Vertices[1].u, 0.75f) << "the flush read the texture's size";
+    // Only the device's binding for the draw is left, so the texture goes when End replaces it.
+    ASSERT_EQ(m_pDevice->GetCurrentTexture(), pTexture);
+    EXPECT_EQ(CountReferences(pTexture), 1u);
+    m_pSprite->End();
+    EXPECT_EQ(m_pDevice->GetCurrentTexture(), nullptr);
+}
+
+TEST_F(Recording, EveryWayOfDroppingQueuedSpritesGivesTheirTexturesBack)
+{
+    enum EDrop
+    {
+        DROP_FLUSH_THEN_RELEASE,
+        DROP_END,
+        DROP_RELEASE_WITH_QUEUE,
+    };
+    for (EDrop eDrop : {DROP_FLUSH_THEN_RELEASE, DROP_END, DROP_RELEASE_WITH_QUEUE})
+    {
+        SCOPED_TRACE(eDrop);
+        m_Recorder.ClearDraws();
+        // Set before Begin: the batch keeps it between Begin and End to give it back.
+        m_pDevice->SetTexture(0, m_pOther);
+        ID3DXSprite* pSprite = nullptr;
+        ASSERT_EQ(D3DXCreateSprite(m_pDevice, &pSprite), S_OK);
+        pSprite->Begin(D3DXSPRITE_ALPHABLEND | D3DXSPRITE_OBJECTSPACE);
+        pSprite->Draw(m_pTexture, nullptr, nullptr, nullptr, 0xFFFFFFFF);
+        pSprite->Draw(m_pTexture, nullptr, nullptr, nullptr, 0xFFFFFFFF);
+        EXPECT_EQ(CountReferences(m_pTexture), 3u) << "each queued sprite holds its texture";
+        if (eDrop == DROP_FLUSH_THEN_RELEASE)
+            pSprite->Flush();
+        if (eDrop == DROP_END)
+            pSprite->End();
+        pSprite->Release();
+        EXPECT_EQ(m_Recorder.GetDraws().size(), eDrop == DROP_RELEASE_WITH_QUEUE ? 0u : 2u);
+        // With the batch gone and nothing bound, only the fixture's own references are left.
+        m_pDevice->SetTexture(0, nullptr);
+        EXPECT_EQ(CountReferences(m_pTexture), 1u);
+        EXPECT_EQ(CountReferences(m_pOther), 1u);
+    }
+}
+
 TEST_F(Recording, BuffersRefuseLocksAndIndexesOutsideThem)
 {
     IDirect3DVertexBuffer9* pVertices = nullptr;

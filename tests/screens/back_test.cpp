@@ -205,7 +205,7 @@ TEST_F(Back, EachStateLoadsItsEntries)
         EXPECT_EQ(g_Back.m_SceneSheet.IsLoaded() ? g_Back.m_SceneSheet.GetEntryIndex() : -1, c.m_iSceneSheet)
             << c.m_iState;
     }
-    EXPECT_EQ(ErrorLog().find("Could not"), std::string::npos) << ErrorLog();
+    EXPECT_EQ(UnknownLogMessages(ErrorLog()), std::vector<std::string>()) << ErrorLog();
 
     // Chapters outside 1 to 4 select the nearest backdrop.
     const int chapters[][2] = {{-5, 21}, {0, 21}, {1, 21}, {2, 25}, {3, 29}, {4, 33}, {5, 33}, {99, 33}};

@@ -1,6 +1,7 @@
 // The game's opening end to end on the recording device, from the built game folder: the publisher
 // logos, the sepia intro, the loading screen and the main menu mode, on the fixed frame time of
 // "-constantframetime:0.04", each frame running the game's frame move and the screen manager's drawing.
+#include "media/mesh_manager.h"
 #include "screens_fixture.h"
 
 #include <map>
@@ -13,6 +14,19 @@ constexpr float kFrameTime = 0.04f;
 class Opening : public CScreensTest
 {
 protected:
+    // The loading builds the transitions' meshes, which need the device and the scratch file.
+    void SetUp() override
+    {
+        CScreensTest::SetUp();
+        StringCchPrintfW(g_szTempFile, MAX_PATH, L"%sdata.tmp", g_szUserDataFolder);
+        g_MeshManager.OnCreateDevice(m_Recorder.GetDevice());
+    }
+    void TearDown() override
+    {
+        g_MeshManager.OnDestroyDevice();
+        g_szTempFile[0] = 0;
+        CScreensTest::TearDown();
+    }
     // The game's own frame move on the fixed frame time.
     void MoveFrame()
     {
@@ -80,7 +94,7 @@ TEST_F(Opening, GoesFromTheLogosThroughTheIntroAndTheLoadingToTheMainMenu)
     EXPECT_EQ(run.m_Pictures[GameModeIntro].size(), 1u);
     EXPECT_EQ(run.m_Pictures[GameModeLoading].size(), 1u);
     EXPECT_EQ(g_iLoadingStep, 3);
-    EXPECT_EQ(ErrorLog().find("Could not"), std::string::npos) << ErrorLog();
+    EXPECT_EQ(UnknownLogMessages(ErrorLog()), std::vector<std::string>()) << ErrorLog();
 }
 
 // The game itself on the same frames, headless: by frame 400 the loading steps have run (they write the
@@ -93,8 +107,7 @@ TEST(OpeningRun, TheGameReachesTheMainMenuWithoutAFailureLine)
     ASSERT_EQ(r.m_nExitCode, 0) << r.m_Stderr;
     std::string log;
     ReadTextFile(home.UserDataFolder() + "error.log", log);
-    for (const char* pszFailure : {"Could not", "failed", "Failed", "FAILED"})
-        EXPECT_EQ(log.find(pszFailure), std::string::npos) << log;
+    EXPECT_EQ(UnknownLogMessages(log), std::vector<std::string>()) << log;
     EXPECT_TRUE(FileExistsOnDisk(home.UserDataFolder() + "hs.dat")) << "the loading steps ran";
 }
 

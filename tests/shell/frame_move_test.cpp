@@ -69,8 +69,6 @@ TEST(TickFlags, RiseOncePerPeriodPassedStrictly)
 #include "shell/transitions.h"
 #include "support/test_support.h"
 
-#include <sstream>
-
 namespace
 {
 
@@ -108,16 +106,11 @@ protected:
         m_fTime += dt;
         OnFrameMove(m_Recorder.GetDevice(), m_fTime, dt);
     }
-    // The log's messages without their times.
-    std::vector<std::string> LogLines()
+    std::string ErrorLog()
     {
         std::string text;
         ReadTextFile(m_Dir / "error.log", text);
-        std::vector<std::string> lines;
-        std::istringstream in(text);
-        for (std::string line; std::getline(in, line);)
-            lines.push_back(line.substr(line.find('\t') + 1));
-        return lines;
+        return text;
     }
 
     CTempDir m_Dir;
@@ -170,9 +163,7 @@ TEST_F(FrameMoveOnDevice, LoadingRunsEachLoadOnceAtItsThresholdThenZoomsToTheMen
     EXPECT_EQ(g_bPauseAllowed, 1) << "from now on losing the focus pauses";
     EXPECT_EQ(g_bTransitionActive, 1);
     EXPECT_EQ(g_iTransitionMode, GameModeMainMenu);
-    for (const std::string& line : LogLines())
-        EXPECT_TRUE(line.rfind("Step ", 0) == 0 || line.rfind("---", 0) == 0 || line.rfind("Returning", 0) == 0)
-            << "a failure line: " << line;
+    EXPECT_EQ(UnknownLogMessages(ErrorLog()), std::vector<std::string>()) << ErrorLog();
 }
 
 TEST_F(FrameMoveOnDevice, TheIntroSkipsToItsLastSecondOnAClickInItsMiddle)

@@ -1,5 +1,6 @@
 #include "support/test_support.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -36,6 +37,80 @@ void RemoveTree(const std::string& path)
     nftw(
         path.c_str(), [](const char* p, const struct stat*, int, struct FTW*) { return remove(p); }, 16,
         FTW_DEPTH | FTW_PHYS);
+}
+
+namespace
+{
+
+// A record's time of day and its tab, "HH:MM:SS\t", at the position.
+bool IsRecordTime(const std::string& log, size_t at)
+{
+    if (log.size() - at < 9)
+        return false;
+    for (size_t i = 0; i < 8; ++i)
+    {
+        const char c = log[at + i];
+        if (i == 2 || i == 5 ? c != ':' : (c < '0' || c > '9'))
+            return false;
+    }
+    return log[at + 8] == '\t';
+}
+
+} // namespace
+
+std::vector<std::string> SplitLogMessages(const std::string& log)
+{
+    std::vector<std::string> messages;
+    std::string message;
+    bool bInRecord = false;
+    auto finish = [&]()
+    {
+        if (!message.empty() && message.back() == '\n')
+            message.pop_back();
+        if (bInRecord || !message.empty())
+            messages.push_back(message);
+        message.clear();
+    };
+    for (size_t at = 0; at < log.size();)
+    {
+        if (IsRecordTime(log, at))
+        {
+            finish();
+            bInRecord = true;
+            at += 9;
+        }
+        else
+            message += log[at++];
+    }
+    finish();
+    return messages;
+}
+
+std::vector<std::string> UnknownLogMessages(const std::string& log)
+{
+    static const char* const kTraces[] = {
+        "--- GLOBAL ON CREATE DEVICE ---",
+        "Step OCD1",
+        "Step OCD2",
+        "Step OCD3",
+        "Step OCD4",
+        "Step OCD5",
+        "Step OCD6",
+        "Step OCD7",
+        "Returning from OnCreateDevice",
+        "--- GLOBAL ON RESET DEVICE ---",
+        "Step ORD1",
+        "Step ORD2",
+        "Step ORD3",
+        "Step ORD4",
+        "Step ORD5",
+        "Returning from OnResetDevice",
+    };
+    std::vector<std::string> unknown;
+    for (const std::string& message : SplitLogMessages(log))
+        if (std::find(std::begin(kTraces), std::end(kTraces), message) == std::end(kTraces))
+            unknown.push_back(message);
+    return unknown;
 }
 
 bool WriteTextFile(const std::string& path, const std::string& text)

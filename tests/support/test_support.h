@@ -20,6 +20,14 @@ private:
     std::string m_Path;
 };
 
+// The messages of an error log in order, without their times: each record's text up to the next
+// record's time, less its own line end. A message may hold line ends of its own, or end with none,
+// so that the next record follows on the same line.
+std::vector<std::string> SplitLogMessages(const std::string& log);
+// The messages of an error log that are not the device callbacks' step traces, which every start and
+// every device reset writes: empty for a run with no failure on the way.
+std::vector<std::string> UnknownLogMessages(const std::string& log);
+
 bool WriteTextFile(const std::string& path, const std::string& text);
 bool ReadTextFile(const std::string& path, std::string& text);
 bool FileExistsOnDisk(const std::string& path);
