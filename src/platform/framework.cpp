@@ -1,5 +1,6 @@
 #include "platform/framework.h"
 
+#include "platform/client_area.h"
 #include "platform/gl.h"
 #include "platform/instance.h"
 #include "platform/system.h"
@@ -228,6 +229,10 @@ struct SFramework
     HWND__ m_Window = {nullptr, -1};
     int m_nWindowWidth = LOGICAL_WIDTH; // the window's own client size, kept while it is full screen
     int m_nWindowHeight = LOGICAL_HEIGHT;
+    // The client area the window really has, which the picture and the mouse follow.
+    SClientArea m_Area;
+    PFNREADCLIENTAREA m_pReadClientArea = nullptr;
+    SPictureRect m_LastPicture;
     SDL_GLContext m_pContext = nullptr;
     GLuint m_uFramebuffer = 0;
     GLuint m_uColorBuffer = 0;
@@ -307,40 +312,16 @@ D3DSURFACE_DESC BackBufferDesc()
     return desc;
 }
 
-// The rectangle of the window's drawable that shows the 800x600 target, keeping its proportions.
-SDL_Rect LetterboxRect(int nWidth, int nHeight)
+// Asked again after every change of the display mode and of the window's size, since SDL's own idea of
+// the size can be wrong.
+void MeasureClientArea()
 {
-    SDL_Rect rect = {0, 0, nWidth, nHeight};
-    if (nWidth * LOGICAL_HEIGHT > nHeight * LOGICAL_WIDTH)
-    {
-        rect.w = nHeight * LOGICAL_WIDTH / LOGICAL_HEIGHT;
-        rect.x = (nWidth - rect.w) / 2;
-    }
-    else
-    {
-        rect.h = nWidth * LOGICAL_HEIGHT / LOGICAL_WIDTH;
-        rect.y = (nHeight - rect.h) / 2;
-    }
-    return rect;
+    SFramework& s = State();
+    s.m_Area = s.m_pReadClientArea ? s.m_pReadClientArea(s.m_pWindow) : ReadClientArea(s.m_pWindow);
 }
 
 // A window position in the game's 800x600 pixels.
-void ToLogical(int x, int y, int& lx, int& ly)
-{
-    SFramework& s = State();
-    int w = LOGICAL_WIDTH, h = LOGICAL_HEIGHT;
-    if (s.m_pWindow)
-        SDL_GetWindowSize(s.m_pWindow, &w, &h);
-    SDL_Rect rect = LetterboxRect(w, h);
-    if (rect.w <= 0 || rect.h <= 0)
-    {
-        lx = x;
-        ly = y;
-        return;
-    }
-    lx = static_cast<int>(std::floor((x - rect.x) * static_cast<double>(LOGICAL_WIDTH) / rect.w));
-    ly = static_cast<int>(std::floor((y - rect.y) * static_cast<double>(LOGICAL_HEIGHT) / rect.h));
-}
+void ToLogical(int x, int y, int& lx, int& ly) { WindowToPicture(State().m_Area, x, y, &lx, &ly); }
 
 bool CreateTarget()
 {
@@ -362,9 +343,9 @@ bool CreateTarget()
 void Present()
 {
     SFramework& s = State();
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(s.m_pWindow, &w, &h);
-    SDL_Rect rect = LetterboxRect(w, h);
+    const int w = s.m_Area.m_nDrawableWidth, h = s.m_Area.m_nDrawableHeight;
+    const SPictureRect rect = LetterboxPicture(w, h);
+    s.m_LastPicture = rect;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, w, h);
     glDisable(GL_SCISSOR_TEST);
@@ -374,8 +355,8 @@ void Present()
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     // The target keeps row 0 at the top, as on Direct3D; the window's GL rows run bottom-up, so the
     // blit turns the picture over.
-    glBlitFramebuffer(0, 0, LOGICAL_WIDTH, LOGICAL_HEIGHT, rect.x, h - rect.y, rect.x + rect.w, h - rect.y - rect.h,
-                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBlitFramebuffer(0, 0, LOGICAL_WIDTH, LOGICAL_HEIGHT, rect.m_nX, h - rect.m_nY, rect.m_nX + rect.m_nWidth,
+                      h - rect.m_nY - rect.m_nHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, s.m_uFramebuffer);
     SDL_GL_SwapWindow(s.m_pWindow);
 }
@@ -400,8 +381,7 @@ void ApplyClip()
         return;
     if (!s.m_bWindowed && s.m_bClipCursorWhenFullScreen && s.m_bActive)
     {
-        SDL_Rect rect = {0, 0, 0, 0};
-        SDL_GetWindowSize(s.m_pWindow, &rect.w, &rect.h);
+        SDL_Rect rect = {0, 0, s.m_Area.m_nWidth, s.m_Area.m_nHeight};
         SDL_SetWindowMouseRect(s.m_pWindow, &rect);
     }
     else
@@ -613,7 +593,10 @@ void HandleWindowEvent(const SDL_WindowEvent& event)
         SendMsg(WM_MOVE, 0, MakePointParam(event.data1, event.data2));
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-        SendMsg(WM_SIZE, SIZE_RESTORED, MakePointParam(event.data1, event.data2));
+        // The event carries SDL's idea of the size, which a full-screen request that did not take
+        // leaves wrong.
+        MeasureClientArea();
+        SendMsg(WM_SIZE, SIZE_RESTORED, MakePointParam(s.m_Area.m_nWidth, s.m_Area.m_nHeight));
         break;
     case SDL_WINDOWEVENT_MINIMIZED:
         // Minimising pauses time and rendering until the window comes back.
@@ -826,6 +809,35 @@ void MeasureDesktop()
         s.m_pWorkAreaMeasured(rect.w, rect.h);
 }
 
+// Full screen is the desktop's full-screen mode, and counts only when the window really took the
+// desktop's size: without a window manager to carry the request out the window keeps its own size,
+// though SDL takes it for the desktop's, and then the window goes back to being a window.
+bool EnterFullScreen()
+{
+    SFramework& s = State();
+    if (SDL_SetWindowFullscreen(s.m_pWindow, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        return false;
+    MeasureClientArea();
+    const int nDisplay = SDL_GetWindowDisplayIndex(s.m_pWindow);
+    SDL_DisplayMode desktop = {};
+    if (SDL_GetDesktopDisplayMode(nDisplay < 0 ? 0 : nDisplay, &desktop) == 0 &&
+        IsFullScreenTaken(s.m_Area, desktop.w, desktop.h))
+        return true;
+    std::fprintf(stderr, "The window did not take the desktop's size; it stays a window.\n");
+    SDL_SetWindowFullscreen(s.m_pWindow, 0);
+    return false;
+}
+
+// In a window the window has its own size again, also after full screen that did not take; the
+// picture and the mouse then follow the size it really has.
+void SettleClientArea()
+{
+    SFramework& s = State();
+    if (s.m_bWindowed)
+        SDL_SetWindowSize(s.m_pWindow, s.m_nWindowWidth, s.m_nWindowHeight);
+    MeasureClientArea();
+}
+
 } // namespace
 
 // Under the leak checker: the graphics driver's libraries stay loaded to the end, so that what they
@@ -902,6 +914,8 @@ void DXUTSetShortcutKeySettings(bool bAllowWhenFullscreen, bool bAllowWhenWindow
 }
 
 void DXUTSetTestDevice(IDirect3DDevice9* pDevice) { State().m_pTestDevice = pDevice; }
+void DXUTSetTestClientAreaReader(PFNREADCLIENTAREA pReader) { State().m_pReadClientArea = pReader; }
+SPictureRect DXUTGetLastPictureRect() { return State().m_LastPicture; }
 
 HRESULT DXUTCreateWindow(const wchar_t* strWindowTitle, HINSTANCE, HICON, HMENU, int x, int y)
 {
@@ -936,6 +950,7 @@ HRESULT DXUTCreateWindow(const wchar_t* strWindowTitle, HINSTANCE, HICON, HMENU,
     }
     SDL_SetWindowMinimumSize(s.m_pWindow, LOGICAL_WIDTH, LOGICAL_HEIGHT);
     s.m_Window.m_pWindow = s.m_pWindow;
+    MeasureClientArea();
     // The window counts as active until it loses the focus, so a driver that never sends focus events
     // never pauses the game.
     s.m_bActive = true;
@@ -1003,8 +1018,13 @@ HRESULT DXUTCreateDevice(UINT AdapterOrdinal, bool bWindowed, int, int,
         pCallbackModifyDeviceSettings(&settings, &caps);
 
     s.m_bWindowed = true;
-    if (!bWindowed && SDL_SetWindowFullscreen(s.m_pWindow, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0)
-        s.m_bWindowed = false;
+    if (!bWindowed)
+    {
+        // A window manager gives full screen only to a window on screen.
+        SDL_ShowWindow(s.m_pWindow);
+        s.m_bWindowed = !EnterFullScreen();
+    }
+    SettleClientArea();
     ApplyDisplayMode();
     if (s.m_bWindowed)
         MeasureDesktop();
@@ -1166,11 +1186,14 @@ HRESULT ChangeDisplayMode(bool bWindowed)
     if (s.m_bDeviceObjectsReset && s.m_pDeviceLost)
         s.m_pDeviceLost();
     s.m_bDeviceObjectsReset = false;
-    if (SDL_SetWindowFullscreen(s.m_pWindow, bWindowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) == 0)
-        s.m_bWindowed = bWindowed;
-    // Back in a window, the window takes its own size again.
-    if (s.m_bWindowed)
-        SDL_SetWindowSize(s.m_pWindow, s.m_nWindowWidth, s.m_nWindowHeight);
+    if (bWindowed)
+    {
+        if (SDL_SetWindowFullscreen(s.m_pWindow, 0) == 0)
+            s.m_bWindowed = true;
+    }
+    else if (EnterFullScreen())
+        s.m_bWindowed = false;
+    SettleClientArea();
     ApplyDisplayMode();
     if (s.m_bWindowed)
         MeasureDesktop();

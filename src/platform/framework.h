@@ -3,8 +3,10 @@
 // The window shows one OpenGL context; the game always draws into an 800x600 offscreen target, which
 // is scaled, letterboxed, into the window, and mouse positions reach the game in those logical pixels.
 // The device is never destroyed and re-created during a run: full screen is the desktop's full-screen
-// mode, and a toggle is a lost and reset pair around it. Differences from Windows: the window manager,
-// not the game, owns Alt+F4 and the window menu; there is no device loss to wait out.
+// mode, reached only when the window really takes the desktop's size (without a window manager it
+// does not, and the window stays a window), and a toggle is a lost and reset pair around it.
+// Differences from Windows: the window manager, not the game, owns Alt+F4 and the window menu; there
+// is no device loss to wait out.
 #pragma once
 
 #include "platform/graphics.h"

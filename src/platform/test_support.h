@@ -2,6 +2,7 @@
 // stand in for the graphics device, the sound card, the system's libraries and the player's answers.
 #pragma once
 
+#include "platform/client_area.h"
 #include "platform/graphics.h"
 #include "platform/types.h"
 
@@ -30,3 +31,12 @@ void SetBeforeReplaceHook(void (*pHook)());
 // Scripted answers for message boxes; an empty answerer gives the boxes back to the desktop.
 typedef std::function<int(const std::wstring& text, const std::wstring& caption, UINT type)> MessageBoxAnswerer;
 void SetMessageBoxAnswerer(MessageBoxAnswerer answerer);
+
+// The framework reads the window's client area from this stand-in instead of the display server, so
+// that a window that does or does not take the desktop's size can be tried without one. The
+// framework's clean-up goes back to the display server.
+typedef SClientArea (*PFNREADCLIENTAREA)(SDL_Window* pWindow);
+void DXUTSetTestClientAreaReader(PFNREADCLIENTAREA pReader);
+
+// Where the last present put the picture in the window's drawable.
+SPictureRect DXUTGetLastPictureRect();

@@ -213,6 +213,219 @@ TEST(FrameworkWindow, AltEnterTogglesFullScreenAndBackKeepingPictureMouseAndText
     EXPECT_EQ(windowed.m_Window.h, 600);
 }
 
+SSize DesktopSize()
+{
+    SDL_DisplayMode mode = {};
+    SDL_GetDesktopDisplayMode(0, &mode);
+    return {mode.w, mode.h};
+}
+
+TEST(FrameworkWindow, ThePictureKeepsItsProportionsAndTheMouseFollowsIt)
+{
+    struct SCase
+    {
+        SSize m_Window;
+        int x, y, w, h;
+    } letterboxes[] = {
+        {{800, 600}, 0, 0, 800, 600},    {{1024, 768}, 0, 0, 1024, 768}, {{1280, 800}, 107, 0, 1066, 800},
+        {{800, 1000}, 0, 200, 800, 600}, {{0, 0}, 0, 0, 0, 0},
+    };
+    for (const SCase& c : letterboxes)
+    {
+        SCOPED_TRACE(std::to_string(c.m_Window.w) + "x" + std::to_string(c.m_Window.h));
+        SPictureRect rect = LetterboxPicture(c.m_Window.w, c.m_Window.h);
+        EXPECT_EQ(rect.m_nX, c.x);
+        EXPECT_EQ(rect.m_nY, c.y);
+        EXPECT_EQ(rect.m_nWidth, c.w);
+        EXPECT_EQ(rect.m_nHeight, c.h);
+    }
+
+    // The picture's first and last pixels, and the pixels just outside it.
+    struct SMouse
+    {
+        SSize m_Window;
+        int x, y, lx, ly;
+    } mice[] = {
+        {{1024, 768}, 0, 0, 0, 0},      {{1024, 768}, 1023, 767, 799, 599}, {{1024, 768}, 512, 384, 400, 300},
+        {{1280, 800}, 107, 0, 0, 0},    {{1280, 800}, 106, 0, -1, 0},       {{1280, 800}, 1172, 799, 799, 599},
+        {{1280, 800}, 1173, 0, 800, 0}, {{800, 600}, 799, 599, 799, 599},
+    };
+    for (const SMouse& c : mice)
+    {
+        SCOPED_TRACE(std::to_string(c.m_Window.w) + "x" + std::to_string(c.m_Window.h) + " at " + std::to_string(c.x) +
+                     "," + std::to_string(c.y));
+        SClientArea area;
+        area.m_nWidth = area.m_nDrawableWidth = c.m_Window.w;
+        area.m_nHeight = area.m_nDrawableHeight = c.m_Window.h;
+        int lx = -100, ly = -100;
+        WindowToPicture(area, c.x, c.y, &lx, &ly);
+        EXPECT_EQ(lx, c.lx);
+        EXPECT_EQ(ly, c.ly);
+    }
+
+    const SSize desktop = {1024, 768};
+    struct STaken
+    {
+        SSize m_Window;
+        bool m_bTaken;
+    } takes[] = {{{1024, 768}, true}, {{800, 600}, false}, {{1024, 600}, false}, {{800, 768}, false}};
+    for (const STaken& c : takes)
+    {
+        SClientArea area;
+        area.m_nWidth = area.m_nDrawableWidth = c.m_Window.w;
+        area.m_nHeight = area.m_nDrawableHeight = c.m_Window.h;
+        EXPECT_EQ(IsFullScreenTaken(area, desktop.w, desktop.h), c.m_bTaken) << c.m_Window.w << "x" << c.m_Window.h;
+    }
+}
+
+// Stand-ins for the window as the display server has it. Under a window manager full screen gives the
+// window the desktop's size; without one the window keeps its own, while SDL believes it took the
+// desktop's.
+SClientArea TakingWindow(SDL_Window* pWindow)
+{
+    SSize size = DesktopSize();
+    if (!(SDL_GetWindowFlags(pWindow) & SDL_WINDOW_FULLSCREEN))
+        SDL_GetWindowSize(pWindow, &size.w, &size.h);
+    SClientArea area;
+    area.m_nWidth = area.m_nDrawableWidth = size.w;
+    area.m_nHeight = area.m_nDrawableHeight = size.h;
+    return area;
+}
+
+SClientArea KeepingWindow(SDL_Window*)
+{
+    SClientArea area;
+    area.m_nWidth = area.m_nDrawableWidth = 800;
+    area.m_nHeight = area.m_nDrawableHeight = 600;
+    return area;
+}
+
+std::vector<std::string> g_ModeChanges;
+
+// Full screen is reached only when the window really took the desktop's size, whether Alt+Enter or
+// the command line asks for it; otherwise the window stays a window of its own size, and the picture
+// and the mouse follow the size the window has, not the one SDL took for it.
+TEST(FrameworkWindow, FullScreenCountsOnlyWhenTheWindowTookTheDesktopsSize)
+{
+    struct SCase
+    {
+        PFNREADCLIENTAREA m_pWindow;
+        bool m_bByCommandLine;
+        bool m_bTaken;
+    } cases[] = {
+        {TakingWindow, false, true},
+        {KeepingWindow, false, false},
+        {TakingWindow, true, true},
+        {KeepingWindow, true, false},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.m_bTaken ? "taking" : "keeping") +
+                     (c.m_bByCommandLine ? ", -fullscreen" : ", Alt+Enter"));
+        g_ModeChanges.clear();
+        g_MouseX.clear();
+        g_MouseY.clear();
+        DXUTSetTestClientAreaReader(c.m_pWindow);
+        DXUTSetCallbackDisplayModeChanged([](bool bWindowed)
+                                          { g_ModeChanges.push_back(bWindowed ? "windowed" : "full screen"); });
+        DXUTSetCallbackMouse(
+            [](bool, bool, bool, bool, bool, int, int x, int y)
+            {
+                g_MouseX.push_back(x);
+                g_MouseY.push_back(y);
+            },
+            true);
+        bool bWindowed = false, bSdlFullScreen = true;
+        SSize desktop = {0, 0}, expected = {0, 0}, sdlSize = {0, 0};
+        SPictureRect picture;
+        std::vector<std::function<void()>> steps;
+        if (!c.m_bByCommandLine)
+            steps.push_back([] { PushKey(SDLK_RETURN, KMOD_LALT); });
+        steps.push_back(
+            [&]
+            {
+                desktop = DesktopSize();
+                expected = c.m_bTaken ? desktop : SSize{800, 600};
+                bWindowed = DXUTIsWindowed();
+                bSdlFullScreen = (SDL_GetWindowFlags(Window()) & SDL_WINDOW_FULLSCREEN) != 0;
+                SDL_GetWindowSize(Window(), &sdlSize.w, &sdlSize.h);
+                PushMouseMotion(0, 0);
+                PushMouseMotion(expected.w / 2, expected.h / 2);
+                PushMouseMotion(expected.w - 1, expected.h - 1);
+            });
+        steps.push_back([&] { picture = DXUTGetLastPictureRect(); });
+        std::vector<const char*> args;
+        if (c.m_bByCommandLine)
+            args.push_back("-fullscreen");
+        RunFrames(steps, args);
+
+        ASSERT_GT(desktop.w, 800) << "the desktop must be larger than the window to tell them apart";
+        EXPECT_EQ(bWindowed, !c.m_bTaken);
+        EXPECT_EQ(bSdlFullScreen, c.m_bTaken);
+        EXPECT_EQ(sdlSize.w, expected.w) << "SDL's idea of the window agrees with the window again";
+        EXPECT_EQ(sdlSize.h, expected.h);
+        EXPECT_EQ(g_ModeChanges, c.m_bByCommandLine
+                                     ? std::vector<std::string>{}
+                                     : std::vector<std::string>{c.m_bTaken ? "full screen" : "windowed"});
+        EXPECT_EQ(picture.m_nX, 0);
+        EXPECT_EQ(picture.m_nY, 0);
+        EXPECT_EQ(picture.m_nWidth, expected.w);
+        EXPECT_EQ(picture.m_nHeight, expected.h);
+        EXPECT_EQ(g_MouseX, (std::vector<int>{0, 400, 799}));
+        EXPECT_EQ(g_MouseY, (std::vector<int>{0, 300, 599}));
+    }
+}
+
+// The window's size can change behind SDL's back, and the size-changed event then carries SDL's idea
+// of it: the picture and the mouse follow the window's own.
+SSize g_RealSize = {800, 600};
+
+SClientArea RealSizeWindow(SDL_Window*)
+{
+    SClientArea area;
+    area.m_nWidth = area.m_nDrawableWidth = g_RealSize.w;
+    area.m_nHeight = area.m_nDrawableHeight = g_RealSize.h;
+    return area;
+}
+
+TEST(FrameworkWindow, AtASizeChangeThePictureAndTheMouseFollowTheWindowsRealSize)
+{
+    g_RealSize = {800, 600};
+    DXUTSetTestClientAreaReader(RealSizeWindow);
+    g_MouseX.clear();
+    g_MouseY.clear();
+    DXUTSetCallbackMouse(
+        [](bool, bool, bool, bool, bool, int, int x, int y)
+        {
+            g_MouseX.push_back(x);
+            g_MouseY.push_back(y);
+        },
+        true);
+    SPictureRect before, after;
+    RunFrames({[&]
+               {
+                   before = DXUTGetLastPictureRect();
+                   g_RealSize = {1200, 600};
+                   SDL_Event event = {};
+                   event.type = SDL_WINDOWEVENT;
+                   event.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+                   event.window.windowID = SDL_GetWindowID(Window());
+                   event.window.data1 = 800;
+                   event.window.data2 = 600;
+                   SDL_PushEvent(&event);
+                   PushMouseMotion(200, 0);
+                   PushMouseMotion(999, 599);
+               },
+               [] {}, [&] { after = DXUTGetLastPictureRect(); }});
+    EXPECT_EQ(before.m_nWidth, 0) << "nothing was presented before the first frame";
+    EXPECT_EQ(after.m_nX, 200);
+    EXPECT_EQ(after.m_nY, 0);
+    EXPECT_EQ(after.m_nWidth, 800);
+    EXPECT_EQ(after.m_nHeight, 600);
+    EXPECT_EQ(g_MouseX, (std::vector<int>{0, 799}));
+    EXPECT_EQ(g_MouseY, (std::vector<int>{0, 599}));
+}
+
 // The window's cursor is the game's in a window; in full screen the device's cursor shows when the
 // cursor settings ask for it, even while the game takes the window's cursor away.
 TEST(FrameworkWindow, FullScreenShowsTheDevicesCursorWhenTheSettingsAskForIt)

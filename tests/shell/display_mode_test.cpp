@@ -3,6 +3,7 @@
 // made once when the device was created, stay through both switches.
 #include "media/paths.h"
 #include "platform/system.h"
+#include "platform/test_support.h"
 #include "shell/device_callbacks.h"
 #include "shell/display_mode.h"
 #include "shell/logo.h"
@@ -68,6 +69,38 @@ TEST(DisplayMode, AltEnterSwitchesAndSavesTheSettingBothWays)
     ASSERT_NE(start.m_pLit, nullptr);
     EXPECT_EQ(full.m_pLit, start.m_pLit);
     EXPECT_EQ(back.m_pLit, start.m_pLit);
+}
+
+// Without a window manager the window keeps its own size whatever full screen asks: the game stays in
+// a window, and the setting and the settings file say so.
+TEST(DisplayMode, AFullScreenThatTheWindowDoesNotTakeLeavesTheSettingOff)
+{
+    CTempDir data;
+    StringCchPrintfW(g_szUserDataFolder, MAX_PATH, L"%s/", Utf8ToWide(data.Path()).c_str());
+    DXUTSetCallbackDeviceReset(OnResetDevice);
+    DXUTSetCallbackDisplayModeChanged(OnDisplayModeChanged);
+    DXUTSetTestClientAreaReader(
+        [](SDL_Window*)
+        {
+            SClientArea area;
+            area.m_nWidth = area.m_nDrawableWidth = 800;
+            area.m_nHeight = area.m_nDrawableHeight = 600;
+            return area;
+        });
+    bool bWindowed = false;
+    BYTE bSetting = 2;
+    std::string file;
+    RunFrames({[] { PushKey(SDLK_RETURN, KMOD_LALT); },
+               [&]
+               {
+                   bWindowed = DXUTIsWindowed();
+                   bSetting = g_bFullScreen;
+                   ReadTextFile(WideToUtf8(g_szUserDataFolder) + "settings.dat", file);
+               }});
+    EXPECT_TRUE(bWindowed);
+    EXPECT_EQ(bSetting, 0);
+    ASSERT_EQ(file.size(), size_t(SETTINGS_FILE_SIZE));
+    EXPECT_EQ(file[9], 0) << "the full-screen byte";
 }
 
 // At start-up the device is toggled only when it is not in the wanted mode: the setting's, or the one a
