@@ -1,38 +1,293 @@
-// The puzzle board. Until the board lands it only follows the device.
+// The puzzle board: the level in play, its grid of cells and pieces, the colours in play, the geometry
+// that places the cells on the screen, and the state of play. One global instance lives for the whole
+// run. The grid is stored column by column and has a frame of cells that never hold a piece: columns
+// 0, 1 and the last, and the top and bottom rows.
 #pragma once
 
+#include "media/sprite.h"
 #include "media/sprite_set.h"
 #include "platform/graphics.h"
+#include "platform/growable_array.h"
 
 enum FlyerType
 {
     FlyerText = 10
 };
 
+enum PieceType
+{
+    // 0..9 are the colour types; only the ones the palette puts in play appear.
+    PieceColourCount = 10,
+    PieceWild = 10,
+    PieceStone = 11,
+    PieceBomb = 12,
+    PieceStrikeBomb = 13,
+    PieceTime = 14,
+    PieceBoulder = 15,
+    PieceBlock = 16,
+    PieceGoal = 17,
+    PieceBuried = 18,
+};
+
+enum PieceState
+{
+    PieceIdle = 0,
+    PieceFalling = 1, // moving to its cell; a negative fall speed moves it upwards
+    PieceTriggered = 2,
+    PieceRemoving = 3,
+    PieceShuffling = 4,
+    PieceSwapping = 6,
+};
+
+enum GameType
+{
+    GameTypeGroup = 0,
+    GameTypeChain = 1,
+    GameTypeSwap = 2,
+    GameTypeExchange = 3,
+};
+
+enum BoardState
+{
+    BoardIntro = 0,
+    BoardPlay = 1,
+    BoardWon = 2,
+    BoardFailed = 3,
+    BoardSummary = 4,
+};
+
+enum PowerUp
+{
+    PowerUpSmash = 0,
+    PowerUpBlast = 1,
+    PowerUpStrikes = 2,
+    PowerUpShuffle = 3,
+    PowerUpCount = 4,
+};
+
+// Column flags.
+constexpr BYTE ColumnSettle = 1;
+constexpr BYTE ColumnHold = 2;
+
+// Piece flags.
+constexpr BYTE PieceFlagStrikeTarget = 1;
+constexpr BYTE PieceFlagPowerUpHit = 2;
+constexpr BYTE PieceFlagLanded = 4;
+
+// Colour indexes of the pieces that have no palette colour.
+constexpr int ColourIndexSpecial = 10; // PieceWild, PieceTime
+constexpr int ColourIndexBomb = -6;
+constexpr int ColourIndexStrikeBomb = -5;
+
+constexpr int BOARD_GROUP_MAX = 100;
+constexpr int BOARD_RESULT_ROWS = 15;
+constexpr int BOARD_COMBO_LIGHTS = 6;
+
+class CPiece
+{
+public:
+    int m_iType = 0;
+    int m_iState = PieceIdle;
+    BYTE m_bMarked = 0;
+    float m_fHighlight = 0;
+    float m_fPulse = 0;
+    BYTE m_bFlags = 0;
+    float m_fFallSpeed = 0;
+    float m_fX = 0, m_fY = 0;             // drawn position relative to the board origin
+    float m_fTargetX = 0, m_fTargetY = 0; // the corner of the piece's cell
+    float m_fJitterX = 0, m_fJitterY = 0;
+    int m_iCol = 0, m_iRow = 0;
+    float m_fTimer = 0;
+    float m_fScale = 1;
+    float m_fAppear = 0; // the piece shows and plays once this reaches 1
+    BYTE m_iLock = 0;    // 0..2
+    BYTE m_bFrozen = 0;
+    int m_iColour = 0; // index into the palette, or one of the special colour indexes
+    float m_fWildPhase = 0;
+};
+
+class CBoardCell
+{
+public:
+    CBoardCell() = default;
+    ~CBoardCell() { delete m_pPiece; }
+    CBoardCell(const CBoardCell&) = delete;
+    CBoardCell& operator=(const CBoardCell&) = delete;
+
+    CPiece* m_pPiece = nullptr; // owned
+    BYTE m_iKind = 0;           // 0 hole, 1 plain, k >= 2 a cell with k - 1 layers still to clear
+    float m_fFlash = 0;
+    BYTE m_bActive = 0; // a cell of the board, not a hole nor the frame
+    BYTE m_bHint = 0;
+};
+
+// A neighbour step.
+struct CellStep
+{
+    int dx, dy;
+};
+
+// The neighbours in their fixed order: four on a rectangular board; six on a hexagonal one, by the
+// parity of the column. Hexagonal entries 0 and 5, 1 and 4, 2 and 3 are the three axes; the
+// rectangular axes are entries 0 and 2, 1 and 3.
+extern const CellStep g_RectNeighbours[4];
+extern const CellStep g_HexNeighbours[2][6];
+
+// Seconds before a one-time piece tip may show.
+extern float g_TipDelay;
+
+class CFlyer;
+
 class CBoard
 {
 public:
-    // Empty until the board lands: the level's load and release, and the flyer list.
-    int LoadLevel(int, int, int) { return 0; }
-    int FreeLevel() { return 0; }
+    CBoard();
+    ~CBoard();
+    CBoard(const CBoard&) = delete;
+    CBoard& operator=(const CBoard&) = delete;
+
+    // Builds the level of that index from the pack of the requested shape: 0, or 1 (logged) when the
+    // entry is missing or damaged, in which case no grid is left and the level cannot be played.
+    int LoadLevel(int iGameType, int bHexagonalRequest, int iLevel);
+    // As LoadLevel, with the entry's bytes given (null when there is no entry). The entry is checked
+    // whole before the grid is built, so a damaged one is refused and never half built.
+    int BuildLevel(int iGameType, int bHexagonalRequest, int iLevel, const BYTE* pEntry, size_t nSize);
+    int FreeLevel();
+    void FreeDecorations();
+    // Empty until the flyers land.
     void FreeFlyers() {}
     int AddTextFlyer(int, float, float, int, int, float, float, D3DCOLOR) { return 0; }
+
+    int RandomPieceType(int col, int row, int* piColour, bool bNoWild);
+    bool AreAdjacent(int col1, int row1, int col2, int row2) const;
+    int CountSameNeighbours(int col, int row, int iType) const;
+    bool HasNeighbourOfKind(int col, int row, int iKind) const;
+    void StartWave();
+    void StopWave();
+
+    void ClearMarks(bool bResetHighlight);
+    void AddScore(float fPoints);
+
+    // The cell under a screen position, without the shake; it may lie outside the grid.
+    void GetCellAt(int x, int y, int* pCol, int* pRow) const;
+    // The top-left corner of a cell relative to the board origin.
+    float GetCellX(int col) const { return static_cast<float>(col * m_iColPitch); }
+    float GetCellY(int col, int row) const { return static_cast<float>(row * m_iRowH + (col & 1 ? m_iOddShift : 0)); }
+    bool IsInGrid(int col, int row) const
+    {
+        return m_ppCells && col >= 0 && col < m_iCols && row >= 0 && row < m_iRows;
+    }
+    // The neighbour steps of a cell's column on this board, and their count.
+    const CellStep* GetNeighbourSteps(int col, int* pnCount) const;
+
     // The board's sprite set (the loading step loads entry 67); the sprite set's result.
     int LoadSprites(int iEntry) { return m_Sprites.Load(iEntry); }
     // Empty until the board lands: the per-frame update and the drawing.
     void FrameMove(float, float) {}
     void Render(float) {}
-    CSpriteSet m_Sprites;
-    // The score of the level in play.
-    float m_fScore = 0.0f;
     // The create hook serves the reset event too; the context is the framework's and unused.
     HRESULT OnCreateDevice(IDirect3DDevice9* pDevice, const D3DSURFACE_DESC* pBackBufferSurfaceDesc, void* pContext);
     HRESULT OnLostDevice(void* pContext);
     HRESULT OnDestroyDevice(void* pContext);
     IDirect3DDevice9* GetDevice() const { return m_pDevice; }
 
-private:
     IDirect3DDevice9* m_pDevice = nullptr;
+    CSpriteSet m_Sprites;
+    int** m_ppColourGrid = nullptr;
+    CBoardCell** m_ppCells = nullptr;
+    BYTE* m_pColumnFlags = nullptr;
+    int m_iCols = 0;
+    int m_iRows = 0;
+    BYTE m_bSettled = 0;
+    int m_iState = BoardIntro;
+    int m_iSubState = 0;
+    float m_fStateTime = 0;
+    float m_fTimeBonus = 0;
+    float m_fTimeLimit = 0;
+    float m_fElapsed = 0;
+    int m_iTimePieces = 0;
+    float m_fOffsetX = 0, m_fOffsetY = 0;
+    float m_fShakeX = 0, m_fShakeY = 0;
+    float m_fShake = 0;
+    CGrowableArray<CSprite*> m_Decorations;
+    int m_iCellW = 0;
+    int m_iRowH = 0;
+    int m_iHalfW = 0, m_iHalfH = 0;
+    int m_iColPitch = 0;
+    int m_iOddShift = 0;
+    int m_iCellSprite = 0; // the border decoration is this animation + 3
+    int m_iBusy = 0;
+    CGrowableArray<CFlyer*> m_Flyers;
+    int m_iExitCol = 0;
+    int m_iExitTop = 0, m_iExitBottom = 0;
+    BYTE m_bExitOpen = 0;
+    float m_fExitGlow = 0;
+    int m_iGameType = GameTypeChain;
+    int m_bHexagonal = 0;
+    int m_iBlastLength = 0;
+    int m_iBigBlastLength = 0;
+    int m_iBigSize = 0;
+    int m_iHugeSize = 0;
+    int m_iNextType = 0;
+    int m_bShowNext = 0;
+    float m_fNextFade = 0;
+    int m_iNextColour = 0;
+    unsigned int m_iColourCount = 0;
+    int m_aPalette[PieceColourCount] = {};
+    int m_iLayersLeft = 0;
+    int m_iLayersTotal = 0;
+    float m_fShownProgress = 0;
+    float m_fScore = 0;
+    float m_fWaveTime = 0;
+    float m_fHudSlide = 0;
+    float m_fGroupGlow = 0;
+    CPiece* m_apGroup[BOARD_GROUP_MAX] = {};
+    int m_iGroupCount = 0;
+    BYTE m_bDragging = 0;
+    int m_iDragState = -1;
+    int m_bMoved = 0;
+    int m_iSelectedPowerUp = 0;
+    int m_iActivePowerUp = 0;
+    int m_iPowerUpPhase = 0;
+    int m_iPowerUpCol = 0, m_iPowerUpRow = 0;
+    float m_fPowerUpTime = 0;
+    float m_afCharge[PowerUpCount] = {};
+    float m_afShownCharge[PowerUpCount] = {};
+    float m_afChargeFlash[PowerUpCount] = {};
+    int m_iCombo = 0;
+    float m_afComboLights[BOARD_COMBO_LIGHTS] = {};
+    float m_fComboFlash = 0;
+    int m_iHoverCol = 0, m_iHoverRow = 0;
+    int m_iLastCol = 0, m_iLastRow = 0;
+    int m_iCascade = 0;
+    BYTE m_bBigGroup = 0;
+    struct ResultRow
+    {
+        int iLabel; // string ids
+        int iValue;
+    } m_aResultRows[BOARD_RESULT_ROWS] = {};
+    D3DCOLOR m_aResultColours[BOARD_RESULT_ROWS] = {};
+    int m_iResultCount = 0;
+    float m_fResultsShown = 0;
+    int m_bResultsDone = 0;
+    float m_fHintTime = 0;
+    int m_iHint = 0;
+    int m_iPowerUpsUsed = 0;
+    int m_iPiecesCleared = 0;
+    int m_iBest = 0;
+
+private:
+    void BuildGrid(const BYTE* pEntry);
+    void SetGeometry(bool bHexagonal);
+    void BuryPieces();
+    // Rolls again every colour piece that starts in a line of three on the requested shape's axes.
+    void RemoveStartingLines(bool bHexagonalRequest);
+    bool HasLineThrough(int col, int row, bool bHexagonalRequest) const;
+    void FindExit();
+    void MakeDecorations();
+    // Leaves the board as a refused level does: no grid, nothing to play, and a pause window can still
+    // leave the level.
+    int RefuseLevel();
 };
 
 extern CBoard g_Board;

@@ -7,6 +7,8 @@
 // The options window's full-screen check box.
 constexpr int ID_FULLSCREEN = 1;
 
+class CInterfaceWindow;
+
 class CInterfaceManager
 {
 public:
@@ -15,6 +17,9 @@ public:
     void CloseAll(bool) {}
     void Update(float, float) {}
     void OpenNewProfileWindow() {}
+    // Opens a conversation once per profile: the new window, or null when it was shown before. Empty
+    // until the conversations land.
+    CInterfaceWindow* ShowConversation(int /*iConversation*/) { return nullptr; }
     // Sets the check box with this id in the open windows, the newest first; nothing when none is open.
     void SetChecked(int /*iElementId*/, BYTE /*bChecked*/) {}
     // Empty until the windows land: their drawing and the keys and characters they take.

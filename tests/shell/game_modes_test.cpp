@@ -1,5 +1,6 @@
 // The game-mode switch: what leaving a mode cleans up, the music each mode leaves playing, the
 // captions, the loading step, the progress checkpoint and the screen manager's fields it sets.
+#include "game/board.h"
 #include "media/paths.h"
 #include "screens/back.h"
 #include "shell/frame.h"
@@ -193,20 +194,24 @@ namespace
 
 TEST_F(GameModes, OnlyTheMixedBoardShapeDrawsTheShapeAnewForEachLevel)
 {
-    // One draw of the generator for shape 1 (and for a shape a damaged file holds), none otherwise.
+    // Shape 1 (and a shape a damaged file holds) takes the low bit of one draw of the generator, before
+    // the board draws anything; shapes 0 and 2 always ask for hexagonal and rectangular boards.
+    int nDrawnHexagonal = 0;
     for (int iShape : {0, 1, 2, 7})
-    {
-        SCOPED_TRACE(iShape);
-        g_Progress.boardShape() = iShape;
-        crt::srand(99);
-        crt::rand();
-        const int nSecond = crt::rand();
-        crt::srand(99);
-        crt::rand();
-        SetGameMode(GameModePuzzle, 0, 0);
-        const bool bDrew = crt::rand() != nSecond;
-        EXPECT_EQ(bDrew, iShape == 1 || iShape == 7);
-    }
+        for (unsigned int uSeed : {99u, 100u, 101u, 102u})
+        {
+            SCOPED_TRACE(testing::Message() << "shape " << iShape << ", seed " << uSeed);
+            g_Progress.boardShape() = iShape;
+            crt::srand(uSeed);
+            const int bDrawn = (crt::rand() % 1000) & 1;
+            crt::srand(uSeed);
+            SetGameMode(GameModePuzzle, 0, 0);
+            EXPECT_EQ(g_Board.m_bHexagonal, iShape == 0 ? 1 : iShape == 2 ? 0 : bDrawn);
+            nDrawnHexagonal += iShape == 1 && bDrawn;
+        }
+    EXPECT_GT(nDrawnHexagonal, 0) << "the seeds draw both shapes";
+    EXPECT_LT(nDrawnHexagonal, 4) << "the seeds draw both shapes";
+    g_Board.FreeLevel();
 }
 
 } // namespace
