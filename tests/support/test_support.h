@@ -20,6 +20,10 @@ private:
     std::string m_Path;
 };
 
+// False for a privileged user, whom a folder's missing write permission does not stop: a test that
+// needs an unwritable folder must then make it another way.
+bool PermissionsStopWrites();
+
 bool WriteTextFile(const std::string& path, const std::string& text);
 bool ReadTextFile(const std::string& path, std::string& text);
 bool FileExistsOnDisk(const std::string& path);
