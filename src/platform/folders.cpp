@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -61,4 +62,47 @@ BOOL SHGetSpecialFolderPathW(HWND, wchar_t* pszPath, int csidl, BOOL fCreate)
         return FALSE;
     StringCchCopyW(pszPath, MAX_PATH, wide.c_str());
     return TRUE;
+}
+
+bool PrepareWritableFolder(const wchar_t* pszFolder)
+{
+    if (!pszFolder || !pszFolder[0])
+        return false;
+    std::string folder = ResolveDiskPath(WideToUtf8(pszFolder));
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return false;
+    // Only a file made there tells: permission bits say nothing of a read-only disk or of a privileged
+    // user.
+    std::string probe = folder + (folder.back() == '/' ? "" : "/") + ".probe-XXXXXX";
+    int fd = mkostemp(&probe[0], O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    close(fd);
+    unlink(probe.c_str());
+    return true;
+}
+
+bool CreateRunFolder(wchar_t* pszFolder, size_t cchFolder)
+{
+    if (!pszFolder || cchFolder == 0)
+        return false;
+    pszFolder[0] = 0;
+    const char* pszTemp = std::getenv("TMPDIR");
+    for (std::string base : {std::string(pszTemp && pszTemp[0] == '/' ? pszTemp : ""), std::string("/tmp")})
+    {
+        if (base.empty())
+            continue;
+        std::string folder = base + (base.back() == '/' ? "" : "/") + "quillmere-XXXXXX";
+        // mkdtemp makes the folder with mode 0700.
+        if (!mkdtemp(&folder[0]))
+            continue;
+        std::wstring wide = Utf8ToWide(folder + "/");
+        if (wide.size() < cchFolder)
+        {
+            StringCchCopyW(pszFolder, cchFolder, wide.c_str());
+            return true;
+        }
+        rmdir(folder.c_str());
+    }
+    return false;
 }

@@ -77,8 +77,19 @@ std::wstring DecodeUnicodeText(const std::vector<unsigned char>& bytes)
     std::wstring text;
     if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE)
     {
+        // Wide text holds whole characters here: a surrogate pair becomes the one character it stands
+        // for; a lone surrogate stays as it is.
         for (size_t i = 2; i + 1 < bytes.size(); i += 2)
-            text += static_cast<wchar_t>(bytes[i] | (bytes[i + 1] << 8));
+        {
+            uint32_t unit = bytes[i] | (bytes[i + 1] << 8);
+            uint32_t next = i + 3 < bytes.size() ? bytes[i + 2] | (bytes[i + 3] << 8) : 0;
+            if (unit >= 0xD800 && unit <= 0xDBFF && next >= 0xDC00 && next <= 0xDFFF)
+            {
+                unit = 0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00);
+                i += 2;
+            }
+            text += static_cast<wchar_t>(unit);
+        }
     }
     else if (bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF)
         text = Utf8ToWide(std::string(bytes.begin() + 3, bytes.end()));
@@ -152,6 +163,13 @@ bool ParseInt(const std::wstring& word, long& value)
     }
     value = bNegative ? -n : n;
     return true;
+}
+
+// C0 and C1 controls and the characters Unicode counts as white space.
+bool IsControlOrSpace(uint32_t ch)
+{
+    return ch < 0x20 || (ch >= 0x7F && ch <= 0xA0) || ch == L' ' || ch == 0x1680 || (ch >= 0x2000 && ch <= 0x200A) ||
+           ch == 0x2028 || ch == 0x2029 || ch == 0x202F || ch == 0x205F || ch == 0x3000;
 }
 
 const wchar_t* CurrentProfileName()
@@ -247,10 +265,37 @@ bool IsValidProfileName(const wchar_t* pszName)
     return n > 0;
 }
 
+bool IsSafeProfileName(const wchar_t* pszName)
+{
+    if (!pszName || pszName[0] == 0 || pszName[0] == L'.')
+        return false;
+    int nUnits = 0;
+    for (const wchar_t* p = pszName; *p; ++p)
+    {
+        const uint32_t ch = static_cast<uint32_t>(*p);
+        if (ch == L'/' || ch == L'\\' || IsControlOrSpace(ch) || ch > 0x10FFFF)
+            return false;
+        if (ch >= 0xD800 && ch <= 0xDFFF)
+        {
+            // A pair kept unit by unit is one character of two units; a lone half names no character.
+            const uint32_t next = static_cast<uint32_t>(p[1]);
+            if (ch > 0xDBFF || next < 0xDC00 || next > 0xDFFF)
+                return false;
+            ++p;
+            nUnits += 2;
+        }
+        else
+            nUnits += ch > 0xFFFF ? 2 : 1;
+        if (nUnits > PROFILE_NAME_MAX)
+            return false;
+    }
+    return true;
+}
+
 bool GetProgressPath(const wchar_t* pszName, wchar_t* pszPath)
 {
-    // A name reaches a path only when it passed the name rule, and a path that does not fit is never cut.
-    if (!IsValidProfileName(pszName) || g_szUserDataFolder[0] == 0)
+    // A name reaches a path only when it passed the safety rule, and a path that does not fit is never cut.
+    if (!IsSafeProfileName(pszName) || g_szUserDataFolder[0] == 0)
         return false;
     return SUCCEEDED(StringCchPrintfW(pszPath, MAX_PATH, L"%s%s.sav", g_szUserDataFolder, pszName));
 }
@@ -278,7 +323,7 @@ void LoadUsers()
             for (size_t i = 0; i < nNames; ++i)
             {
                 const std::wstring& name = words[1 + i];
-                if (!IsValidProfileName(name.c_str()))
+                if (!IsSafeProfileName(name.c_str()))
                     continue; // dropped, never cut: a cut name would address another file
                 UserProfile* pProfile = new UserProfile();
                 StringCchCopyW(pProfile->name, 12, name.c_str());

@@ -17,12 +17,18 @@ struct UserProfile
 extern CGrowableArray<UserProfile*> g_Profiles;
 extern int g_iCurrentProfile;
 
-// The rule every profile name must pass before it is typed in, read from the list or used in a path:
-// 1 to 10 characters, each a letter or a digit (code 48 or more) that the string table's alphabet
-// holds when a table is loaded.
+// The rule of the name field, for names typed in: 1 to 10 characters, each a letter or a digit (code 48
+// or more) that the string table's alphabet holds when a table is loaded.
 constexpr int PROFILE_NAME_MAX = 10;
 bool IsValidProfileName(const wchar_t* pszName);
 bool IsValidProfileNameChar(wchar_t ch);
+
+// The rule of names read from the list and of every path made from a name. A list written elsewhere
+// may hold letters our alphabet lacks, and such a profile must still find its progress, so only what
+// could leave the user-data folder or name a strange file is refused: 1 to 10 UTF-16 units (as
+// Windows counts them), no '/' or '\\', no leading dot (so neither "." nor ".."), no control or
+// white-space character, no surrogate without its partner.
+bool IsSafeProfileName(const wchar_t* pszName);
 
 // The current profile's progress: 200 signed 32-bit slots, the whole progress file.
 constexpr int PROGRESS_SLOTS = 200;

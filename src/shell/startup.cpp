@@ -18,6 +18,7 @@
 #include "shell/player_files.h"
 #include "shell/transitions.h"
 
+#include <cstdio>
 #include <cwctype>
 
 namespace
@@ -50,24 +51,42 @@ bool CheckDirectXVersion()
 void ChooseUserDataFolder(wchar_t* pszFolder, const wchar_t* pszExeFolder, DWORD dwMajorVersion, FolderLookup pLookup)
 {
     wchar_t szFound[MAX_PATH] = L"";
+    bool bLookupsFailed = false;
     if (dwMajorVersion >= 6)
     {
-        if (!pLookup(szFound, CSIDL_COMMON_DOCUMENTS) && !pLookup(szFound, CSIDL_LOCAL_APPDATA))
-        {
-            LogError("Failed on SHGetSpecialFolderPath CSIDL_LOCAL_APPDATA. Using C:\n");
-            StringCchCopyW(szFound, MAX_PATH, L"C:");
-        }
+        // Windows falls back on the drive "C:" here. This disk has no drives: "C:" would be a folder in the
+        // working folder, so the folder beside the game takes its place, as for a result beginning with a
+        // backslash.
+        bLookupsFailed = !pLookup(szFound, CSIDL_COMMON_DOCUMENTS) && !pLookup(szFound, CSIDL_LOCAL_APPDATA);
+        if (bLookupsFailed)
+            StringCchCopyW(szFound, MAX_PATH, L"\\");
     }
     else if (!pLookup(szFound, dwMajorVersion == 5 ? CSIDL_LOCAL_APPDATA : CSIDL_COMMON_APPDATA))
         StringCchCopyW(szFound, MAX_PATH, L"\\");
 
     // The executable folder is copied as text, never used as a format. A folder that does not fit is
-    // never cut (a cut path names another folder): the one beside the executable takes its place, and
-    // when even that does not fit there is no user-data folder at all.
+    // never cut (a cut path names another folder): the one beside the executable takes its place.
     if (szFound[0] != L'\\' && SUCCEEDED(StringCchPrintfW(pszFolder, MAX_PATH, L"%s\\Quillmere\\", szFound)))
         return;
-    if (FAILED(StringCchPrintfW(pszFolder, MAX_PATH, L"%sUserData\\", pszExeFolder)))
-        pszFolder[0] = 0;
+    // Without a folder that takes files not even the scratch file for the sounds and meshes can be made:
+    // when the game's folder cannot hold them (read-only, or a path too long), a private folder made for
+    // this run in the system temp folder does.
+    const char* pszUsing = "the game folder";
+    if (FAILED(StringCchPrintfW(pszFolder, MAX_PATH, L"%sUserData\\", pszExeFolder)) ||
+        !PrepareWritableFolder(pszFolder))
+    {
+        pszUsing = "a temporary folder";
+        if (CreateRunFolder(pszFolder, MAX_PATH))
+            std::fprintf(stderr, "Quillmere: the player's files go to %s for this run\n",
+                         WideToUtf8(pszFolder).c_str());
+        else
+        {
+            pszFolder[0] = 0;
+            std::fprintf(stderr, "Quillmere: no folder can hold the player's files; nothing is saved in this run\n");
+        }
+    }
+    if (bLookupsFailed)
+        LogError("Failed on SHGetSpecialFolderPath CSIDL_LOCAL_APPDATA. Using %s\n", pszUsing);
 }
 
 bool CheckSingleInstance(const wchar_t* pszName)

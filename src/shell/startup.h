@@ -12,7 +12,9 @@ void ApplyVolumes(float fEffectsVolume, float fMusicVolume);
 void ShutdownGame();
 
 // The user-data folder rule: by the Windows major version, the special folder lookups in their order
-// of preference, and the fallback beside the executable. The result (at most MAX_PATH characters) ends
-// with a separator.
+// of preference, and the fallback beside the executable, made and tested here; when that folder cannot
+// hold files, a private folder for this run in the system temp folder, told on standard error. The
+// result (at most MAX_PATH characters) ends with a separator; it is empty only when no folder at all
+// can be made.
 typedef BOOL (*FolderLookup)(wchar_t* pszPath, int csidl);
 void ChooseUserDataFolder(wchar_t* pszFolder, const wchar_t* pszExeFolder, DWORD dwMajorVersion, FolderLookup pLookup);

@@ -44,6 +44,44 @@ TEST(SpecialFolders, CreatesTheDataHomePrivately)
     EXPECT_FALSE(SHGetSpecialFolderPathW(nullptr, szPath, 0x0005, TRUE)) << "folders the game never asks for";
 }
 
+TEST(RunFolder, IsMadePrivatelyInTheSystemTempFolder)
+{
+    CTempDir dir;
+    const char* pszOld = std::getenv("TMPDIR");
+    const std::string old = pszOld ? pszOld : "";
+    struct SCase
+    {
+        bool m_bSet;
+        std::string m_Temp;
+        std::string m_Parent;
+    } const cases[] = {
+        {true, dir.Path(), dir.Path()},  {true, dir.Path() + "/", dir.Path()},
+        {true, "relative/tmp", "/tmp"},  {false, "", "/tmp"},
+        {true, dir / "missing", "/tmp"}, // a variable naming no folder is passed over
+    };
+    for (const SCase& c : cases)
+    {
+        if (c.m_bSet)
+            setenv("TMPDIR", c.m_Temp.c_str(), 1);
+        else
+            unsetenv("TMPDIR");
+        wchar_t szFolder[MAX_PATH];
+        ASSERT_TRUE(CreateRunFolder(szFolder, MAX_PATH)) << c.m_Temp;
+        const std::string folder = WideToUtf8(szFolder);
+        EXPECT_EQ(folder.substr(0, c.m_Parent.size() + 11), c.m_Parent + "/quillmere-") << folder;
+        EXPECT_EQ(folder.back(), '/');
+        struct stat st;
+        ASSERT_EQ(stat(folder.c_str(), &st), 0) << folder;
+        EXPECT_TRUE(S_ISDIR(st.st_mode));
+        EXPECT_EQ(st.st_mode & 0777, 0700u) << folder;
+        EXPECT_EQ(rmdir(folder.c_str()), 0) << "a new, empty folder";
+    }
+    if (pszOld)
+        setenv("TMPDIR", old.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+}
+
 TEST(DiskPaths, TurnBackslashesIntoSlashesAndMatchCaseLikeWindows)
 {
     CTempDir dir;

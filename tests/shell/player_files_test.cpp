@@ -1,9 +1,13 @@
+#include "media/bitmap_font.h"
 #include "media/paths.h"
 #include "media/string_table.h"
 #include "platform/framework.h"
+#include "platform/recording_device.h"
+#include "platform/sprite.h"
 #include "platform/system.h"
 #include "platform/test_support.h"
 #include "shell/display_mode.h"
+#include "shell/device_callbacks.h"
 #include "shell/input.h"
 #include "shell/player_files.h"
 #include "support/test_support.h"
@@ -74,6 +78,28 @@ protected:
         }
         return out;
     }
+    // Any text, each character above U+FFFF as its surrogate pair.
+    static std::string Utf16(const std::wstring& text)
+    {
+        std::string out = "\xFF\xFE";
+        auto unit = [&out](uint32_t u)
+        {
+            out += static_cast<char>(u & 0xFF);
+            out += static_cast<char>(u >> 8);
+        };
+        for (wchar_t ch : text)
+        {
+            uint32_t cp = static_cast<uint32_t>(ch);
+            if (cp > 0xFFFF)
+            {
+                unit(0xD800 + ((cp - 0x10000) >> 10));
+                unit(0xDC00 + ((cp - 0x10000) & 0x3FF));
+            }
+            else
+                unit(cp);
+        }
+        return out;
+    }
     static std::string Int32(int32_t v)
     {
         std::string out(4, '\0');
@@ -108,7 +134,7 @@ TEST_F(PlayerFiles, UsersFileRoundTripsByteForByte)
     EXPECT_EQ(g_iCurrentProfile, -1);
 }
 
-TEST_F(PlayerFiles, UsersFileKeepsOnlyNamesThatPassTheNameRule)
+TEST_F(PlayerFiles, UsersFileKeepsEveryNameThatPassesTheSafetyRule)
 {
     struct SCase
     {
@@ -124,8 +150,17 @@ TEST_F(PlayerFiles, UsersFileKeepsOnlyNamesThatPassTheNameRule)
         {"ten is the most", Utf16("1\nTenLetters\n0\n"), {L"TenLetters"}, 0},
         {"traversal", Utf16("4\n..\n../x\nAnn\na/b\n2\n"), {L"Ann"}, 0},
         {"kept current moves up", Utf16("3\n..\nAnn\nBob\n2\n"), {L"Ann", L"Bob"}, 1},
+        {"any script", Utf16(L"4\nRaúl\nSøren\nΖωή\nАнна\n3\n"), {L"Raúl", L"Søren", L"Ζωή", L"Анна"}, 3},
+        {"punctuation", Utf16("2\nA.b\nBob!\n1\n"), {L"A.b", L"Bob!"}, 1},
+        {"dots and backslash", Utf16("4\n.\n.x\na\\b\nAnn\n3\n"), {L"Ann"}, 0},
         {"control character", Utf16("2\nA\x01n\nBob\n0\n"), {L"Bob"}, 0},
-        {"punctuation", Utf16("2\nA.b\nBob!\n0\n"), {}, -1},
+        {"Unicode space and C1 control", Utf16(L"4\nA\u00a0b\nC\u3000d\nE\u009bf\nAnn\n3\n"), {L"Ann"}, 0},
+        // Windows counts a character above U+FFFF as two units.
+        {"ten units with a pair",
+         Utf16(L"2\nAbcdefgh\U0001F600\nAbcdefghi\U0001F600\n0\n"),
+         {L"Abcdefgh\U0001F600"},
+         0},
+        {"lone surrogate", Utf16(std::wstring(L"2\nA") + wchar_t(0xD800) + L"b\nAnn\n0\n"), {L"Ann"}, 0},
         {"count too big", Utf16("9\nAnn\nBob\n1\n"), {L"Ann", L"Bob"}, 1},
         {"count too small", Utf16("1\nAnn\nBob\n1\n"), {L"Ann"}, 0},
         {"negative count", Utf16("-3\nAnn\n0\n"), {}, -1},
@@ -166,6 +201,52 @@ TEST_F(PlayerFiles, NamesMustBeInTheAlphabetWhenATableIsLoaded)
     g_pStringTable = &table;
     EXPECT_TRUE(IsValidProfileName(L"Ann"));
     EXPECT_FALSE(IsValidProfileName(L"Bob"));
+    EXPECT_TRUE(IsSafeProfileName(L"Bob")) << "the alphabet is the name field's business only";
+    g_pStringTable = nullptr;
+}
+
+// Start-up reads the list with the game's own table loaded, whose alphabet lacks most of these letters:
+// a list from Windows or from another data set must still read whole, and every kept profile must
+// still find its progress.
+TEST_F(PlayerFiles, ProfilesOfAnyScriptSurviveLoadAndSave)
+{
+    CStringTable table;
+    FILE* pFile = std::fopen((std::string(QM_GAME_FOLDER) + "/Resources/strings.qls").c_str(), "rb");
+    ASSERT_NE(pFile, nullptr);
+    ASSERT_TRUE(table.Load(pFile));
+    std::fclose(pFile);
+    g_pStringTable = &table;
+    EXPECT_FALSE(IsValidProfileName(L"Raúl")) << "the name field could not type it";
+
+    const std::vector<std::wstring> kept = {L"Raúl", L"Søren", L"Ζωή", L"Анна", L"Emoji\U0001F600"};
+    for (size_t i = 0; i < kept.size(); ++i)
+        WriteTextFile(File(WideToUtf8(kept[i]) + ".sav"), Int32(100 + static_cast<int>(i)) + std::string(796, '\0'));
+    // Dropped names stand before the current one, Анна.
+    WriteTextFile(File("users.dat"),
+                  Utf16(L"8\r\nRaúl\r\n..\r\nSøren\r\n.x\r\nΖωή\r\na/b\r\nАнна\r\nEmoji\U0001F600\r\n6\r\n"));
+    LoadUsers();
+    EXPECT_EQ(Names(), kept);
+    EXPECT_EQ(g_iCurrentProfile, 3);
+    for (int i = 0; i < g_Profiles.GetSize(); ++i)
+        EXPECT_EQ(g_Profiles[i]->score, 100 + i) << WideToUtf8(g_Profiles[i]->name);
+
+    SaveUsers();
+    const std::string saved = Utf16(L"5\r\nRaúl\r\nSøren\r\nΖωή\r\nАнна\r\nEmoji\U0001F600\r\n3\r\n");
+    EXPECT_EQ(Read("users.dat"), saved);
+    ClearProfiles();
+    LoadUsers();
+    EXPECT_EQ(Names(), kept);
+    ASSERT_EQ(g_iCurrentProfile, 3);
+    SaveUsers();
+    EXPECT_EQ(Read("users.dat"), saved) << "a second round changes nothing";
+
+    LoadProgress();
+    EXPECT_EQ(g_Progress.totalScore(), 103);
+    g_Progress.totalScore() = 777;
+    SaveProgress();
+    EXPECT_EQ(Read("Анна.sav").substr(0, 4), Int32(777));
+    DeleteUserSave();
+    EXPECT_FALSE(FileExistsOnDisk(File("Анна.sav")));
     g_pStringTable = nullptr;
 }
 
@@ -392,6 +473,82 @@ TEST_F(PlayerFiles, ProfileTextsListTheNamesAndGreetTheCurrentOne)
     EXPECT_EQ(list.substr(0, 22), L"Player1000\nPlayer1001\n");
     EXPECT_STREQ(table.GetText(73), L"Welcome Player1002 !");
     g_pStringTable = nullptr;
+}
+
+// The profile texts drawn with the game's own font 1 on the recording device.
+class DrawnProfileTexts : public PlayerFiles
+{
+protected:
+    void SetUp() override
+    {
+        PlayerFiles::SetUp();
+        StringCchPrintfW(g_szExeFolder, MAX_PATH, L"%s/", Utf8ToWide(QM_GAME_FOLDER).c_str());
+        FILE* pFile = std::fopen((std::string(QM_GAME_FOLDER) + "/Resources/strings.qls").c_str(), "rb");
+        ASSERT_NE(pFile, nullptr);
+        ASSERT_TRUE(m_Table.Load(pFile));
+        std::fclose(pFile);
+        g_pStringTable = &m_Table;
+        D3DSURFACE_DESC desc = {};
+        desc.Width = 800;
+        desc.Height = 600;
+        ASSERT_EQ(OnCreateDevice(m_Recorder.GetDevice(), &desc), S_OK);
+        ASSERT_EQ(OnResetDevice(m_Recorder.GetDevice(), &desc), S_OK);
+        ASSERT_EQ(g_Fonts[1].Load(60, 61, nullptr), 0);
+    }
+    void TearDown() override
+    {
+        OnLostDevice();
+        OnDestroyDevice();
+        g_szExeFolder[0] = 0;
+        g_pStringTable = nullptr;
+        PlayerFiles::TearDown();
+    }
+    std::vector<SDrawRecord> Draw(const WORD* pRun, int nCount)
+    {
+        m_Recorder.ClearDraws();
+        g_pSprite->Begin(D3DXSPRITE_ALPHABLEND | D3DXSPRITE_OBJECTSPACE);
+        g_Fonts[1].DrawGlyphs(10, 10, pRun, nCount, 0xFFFFFFFF, 0, nullptr);
+        g_pSprite->End();
+        return m_Recorder.GetDraws();
+    }
+    static std::vector<float> Pens(const std::vector<SDrawRecord>& draws)
+    {
+        std::vector<float> pens;
+        for (const SDrawRecord& draw : draws)
+            pens.push_back(draw.m_vPosition.x);
+        return pens;
+    }
+
+    CStringTable m_Table;
+    CRecordingDevice m_Recorder;
+};
+
+TEST_F(DrawnProfileTexts, LettersTheFontLacksDrawAsAnyMissingGlyph)
+{
+    AddProfile(L"Raúl");
+    AddProfile(L"Ζωή\U0001F600");
+    g_iCurrentProfile = 1;
+    UpdateProfileTexts();
+    EXPECT_STREQ(m_Table.GetText(25), L"Raúl\nΖωή\U0001F600\n");
+    const std::wstring greeting = m_Table.GetText(73);
+    EXPECT_EQ(greeting.substr(greeting.size() - 6), L"Ζωή\U0001F600 !");
+
+    // Each of these characters takes the pen's place of a glyph the font does not have, and nothing else
+    // is drawn for it.
+    const WORD missing = static_cast<WORD>(g_Fonts[1].GetGlyphCount());
+    for (int id : {25, 73})
+    {
+        std::vector<WORD> run(m_Table.GetGlyphs(id), m_Table.GetGlyphs(id) + m_Table.GetLength(id));
+        std::vector<WORD> expected = run;
+        const std::wstring text = m_Table.GetText(id);
+        ASSERT_EQ(text.size(), run.size()) << id;
+        for (size_t i = 0; i < text.size(); ++i)
+            if (text[i] == L'ú' || text[i] == L'Ζ' || text[i] == L'ω' || text[i] == L'ή' || text[i] == L'\U0001F600')
+                expected[i] = missing;
+        std::vector<SDrawRecord> drawn = Draw(run.data(), static_cast<int>(run.size()));
+        EXPECT_FALSE(drawn.empty()) << id;
+        EXPECT_EQ(Pens(drawn), Pens(Draw(expected.data(), static_cast<int>(expected.size())))) << id;
+    }
 }
 
 } // namespace

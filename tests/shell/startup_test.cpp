@@ -5,7 +5,10 @@
 #include "shell/startup.h"
 #include "support/test_support.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <iostream>
+#include <set>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -142,6 +145,79 @@ TEST(Startup, AMissingOrDamagedStringTableEndsWithTheBox)
         ReadTextFile(home.UserDataFolder() + "error.log", log);
         EXPECT_NE(log.find("\tCRITICAL ERROR !!! Could not load strings\n"), std::string::npos) << pszCase;
     }
+}
+
+// Every path under the folder, with each file's size.
+std::set<std::string> Tree(const std::string& folder)
+{
+    std::set<std::string> paths;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        paths.insert(entry.path().string() +
+                     (entry.is_regular_file() ? " " + std::to_string(entry.file_size()) : std::string("/")));
+    return paths;
+}
+
+TEST(Startup, WithNoFolderToWriteInTheRunGetsAPrivateOneAndKeepsItsSounds)
+{
+    SGameHome home;
+    // HOME and XDG_DATA_HOME both lead through a regular file, so neither lookup can make its folder
+    // (and HOME being absolute, the password database is not asked).
+    WriteTextFile(home.m_Root / "blocker", "");
+    EnvOverrides env = home.Env();
+    env["HOME"] = home.m_Root / "blocker/home";
+    env["XDG_DATA_HOME"] = home.m_Root / "blocker/data";
+    const std::string temp = home.m_Root / "tmp";
+    mkdir(temp.c_str(), 0700);
+    env["TMPDIR"] = temp;
+
+    // The game folder copied and made read-only, so that its "UserData" cannot be made either.
+    const std::string game = home.m_Root / "game";
+    std::filesystem::copy(QM_GAME_FOLDER, game, std::filesystem::copy_options::recursive);
+    if (!PermissionsStopWrites())
+    {
+        std::cout << "run as a privileged user: a regular file stands where the game's UserData folder would be\n";
+        WriteTextFile(game + "/UserData", "");
+    }
+    chmod(game.c_str(), 0555);
+    // A folder "C:" in the working folder, where a drive-letter fallback would put the player's files.
+    mkdir((home.m_WorkDir + "/C:").c_str(), 0700);
+    mkdir((home.m_WorkDir + "/C:/Quillmere").c_str(), 0700);
+    const std::set<std::string> work = Tree(home.m_WorkDir), installed = Tree(game);
+
+    SProcessResult r =
+        RunProcess({game + "/quillmere", "-constantframetime:0.04", "-quitafterframe:400"}, home.m_WorkDir, env);
+    chmod(game.c_str(), 0700);
+    ASSERT_EQ(r.m_nExitCode, 0) << r.m_Stderr;
+
+    std::vector<std::filesystem::path> runs(std::filesystem::directory_iterator(temp), {});
+    ASSERT_EQ(runs.size(), 1u) << r.m_Stderr;
+    const std::string run = runs[0].string() + "/";
+    EXPECT_EQ(runs[0].filename().string().substr(0, 10), "quillmere-");
+    struct stat st;
+    ASSERT_EQ(stat(run.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    const std::string told = "Quillmere: the player's files go to " + run + " for this run\n";
+    ASSERT_NE(r.m_Stderr.find(told), std::string::npos) << r.m_Stderr;
+    EXPECT_EQ(r.m_Stderr.find(told, r.m_Stderr.find(told) + 1), std::string::npos) << "told once";
+
+    // The sounds and meshes came through the scratch file in the run folder: beside the line naming the
+    // fallback, no failure anywhere.
+    std::string log;
+    ASSERT_TRUE(ReadTextFile(run + "error.log", log));
+    const std::string fallback = "\tFailed on SHGetSpecialFolderPath CSIDL_LOCAL_APPDATA. Using a temporary folder\n";
+    const size_t at = log.find(fallback);
+    ASSERT_NE(at, std::string::npos) << log;
+    log.erase(at, fallback.size());
+    for (const char* pszFailure : {"SOUNDS WILL BE DISABLED", "Could not", "failed", "Failed", "FAILED", "C:"})
+    {
+        EXPECT_EQ(log.find(pszFailure), std::string::npos) << log;
+        EXPECT_EQ(r.m_Stderr.find(pszFailure), std::string::npos) << r.m_Stderr;
+    }
+    EXPECT_TRUE(FileExistsOnDisk(run + "data.tmp")) << "the scratch file";
+    EXPECT_TRUE(FileExistsOnDisk(run + "settings.dat"));
+    EXPECT_TRUE(FileExistsOnDisk(run + "hs.dat")) << "the loading steps ran";
+    EXPECT_EQ(Tree(home.m_WorkDir), work) << "nothing is written in the working folder";
+    EXPECT_EQ(Tree(game), installed) << "nor in the game folder";
 }
 
 } // namespace

@@ -113,6 +113,20 @@ std::vector<std::string> UnknownLogMessages(const std::string& log)
     return unknown;
 }
 
+bool PermissionsStopWrites()
+{
+    CTempDir dir;
+    chmod(dir.Path().c_str(), 0500);
+    int fd = open((dir / "probe").c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0)
+    {
+        close(fd);
+        unlink((dir / "probe").c_str());
+    }
+    chmod(dir.Path().c_str(), 0700);
+    return fd < 0;
+}
+
 bool WriteTextFile(const std::string& path, const std::string& text)
 {
     std::ofstream out(path, std::ios::binary);

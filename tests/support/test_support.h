@@ -27,6 +27,9 @@ std::vector<std::string> SplitLogMessages(const std::string& log);
 // The messages of an error log that are not the device callbacks' step traces, which every start and
 // every device reset writes: empty for a run with no failure on the way.
 std::vector<std::string> UnknownLogMessages(const std::string& log);
+// False for a privileged user, whom a folder's missing write permission does not stop: a test that
+// needs an unwritable folder must then make it another way.
+bool PermissionsStopWrites();
 
 bool WriteTextFile(const std::string& path, const std::string& text);
 bool ReadTextFile(const std::string& path, std::string& text);
