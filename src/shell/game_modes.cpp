@@ -55,16 +55,15 @@ void SetCaption(int id, const wchar_t* pszFormat, const wchar_t* pszText, int nV
     g_pStringTable->SetString(id, szCaption);
 }
 
-bool HasCurrentProfile() { return g_iCurrentProfile >= 0 && g_iCurrentProfile < g_Profiles.GetSize(); }
-
 void EnterMainMenu(int a)
 {
     g_Board.FreeLevel();
-    if (HasCurrentProfile() && g_pStringTable)
+    const UserProfile* pProfile = GetCurrentProfile();
+    if (pProfile && g_pStringTable)
     {
         // The greeting of the profile strip.
         wchar_t szGreeting[256];
-        StringCchPrintfW(szGreeting, 256, L"%s %s !", Text(72), g_Profiles[g_iCurrentProfile]->name);
+        StringCchPrintfW(szGreeting, 256, L"%s %s !", Text(72), pProfile->name);
         g_pStringTable->SetString(73, szGreeting);
     }
     g_Back.ChangeState(MENU, 0, 0);
@@ -75,7 +74,7 @@ void EnterMainMenu(int a)
         g_Back.m_fHotSpot[2] = 1.0f;
         g_Back.m_fHover[2] = -1.0f;
     }
-    if (!HasCurrentProfile())
+    if (!pProfile)
         g_InterfaceManager.OpenNewProfileWindow();
     PlayMusic(SOUND_MENU_MUSIC, SOUND_GAME_MUSIC);
     g_LevelScene.Prepare(kLevelSceneSheet, GameModeMainMenu);

@@ -40,8 +40,8 @@ bool GetHighScorePath(wchar_t* pszPath)
 
 const wchar_t* CurrentName()
 {
-    return g_iCurrentProfile >= 0 && g_iCurrentProfile < g_Profiles.GetSize() ? g_Profiles[g_iCurrentProfile]->name
-                                                                              : nullptr;
+    const UserProfile* pProfile = GetCurrentProfile();
+    return pProfile ? pProfile->name : nullptr;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "shell/player_files.h"
 
+#include "media/little_endian.h"
 #include "media/paths.h"
 #include "media/string_table.h"
 #include "platform/framework.h"
@@ -42,29 +43,18 @@ bool ReadFileBytes(const wchar_t* pszPath, std::vector<unsigned char>& bytes, si
     return true;
 }
 
-int32_t ReadInt32LE(const unsigned char* p)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-                                (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24));
-}
-
-void WriteInt32LE(std::vector<unsigned char>& out, int32_t value)
-{
-    uint32_t u = static_cast<uint32_t>(value);
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<unsigned char>((u >> (8 * i)) & 0xFF));
-}
+int32_t ReadInt32LE(const unsigned char* p) { return static_cast<int32_t>(ReadLittleDword(p)); }
 
 void WriteFloatLE(std::vector<unsigned char>& out, float value)
 {
-    int32_t bits = 0;
+    uint32_t bits = 0;
     std::memcpy(&bits, &value, 4);
-    WriteInt32LE(out, bits);
+    AppendLittleDword(out, bits);
 }
 
 float ReadFloatLE(const unsigned char* p)
 {
-    int32_t bits = ReadInt32LE(p);
+    uint32_t bits = ReadLittleDword(p);
     float value = 0;
     std::memcpy(&value, &bits, 4);
     return value;
@@ -81,8 +71,8 @@ std::wstring DecodeUnicodeText(const std::vector<unsigned char>& bytes)
         // for; a lone surrogate stays as it is.
         for (size_t i = 2; i + 1 < bytes.size(); i += 2)
         {
-            uint32_t unit = bytes[i] | (bytes[i + 1] << 8);
-            uint32_t next = i + 3 < bytes.size() ? bytes[i + 2] | (bytes[i + 3] << 8) : 0;
+            uint32_t unit = ReadLittleWord(&bytes[i]);
+            uint32_t next = i + 3 < bytes.size() ? ReadLittleWord(&bytes[i + 2]) : 0;
             if (unit >= 0xD800 && unit <= 0xDBFF && next >= 0xDC00 && next <= 0xDFFF)
             {
                 unit = 0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00);
@@ -103,11 +93,7 @@ std::wstring DecodeUnicodeText(const std::vector<unsigned char>& bytes)
 std::vector<unsigned char> EncodeUnicodeText(const std::wstring& text)
 {
     std::vector<unsigned char> out = {0xFF, 0xFE};
-    auto unit = [&out](unsigned u)
-    {
-        out.push_back(static_cast<unsigned char>(u & 0xFF));
-        out.push_back(static_cast<unsigned char>((u >> 8) & 0xFF));
-    };
+    auto unit = [&out](uint32_t u) { AppendLittleWord(out, static_cast<WORD>(u)); };
     for (wchar_t ch : text)
     {
         if (ch == L'\n')
@@ -174,9 +160,8 @@ bool IsControlOrSpace(uint32_t ch)
 
 const wchar_t* CurrentProfileName()
 {
-    if (g_iCurrentProfile < 0 || g_iCurrentProfile >= g_Profiles.GetSize())
-        return nullptr;
-    return g_Profiles[g_iCurrentProfile]->name;
+    const UserProfile* pProfile = GetCurrentProfile();
+    return pProfile ? pProfile->name : nullptr;
 }
 
 bool GetUserFilePath(const wchar_t* pszFile, wchar_t* pszPath)
@@ -229,6 +214,11 @@ float SanitizeVolume(float fVolume, float fDefault)
 }
 
 } // namespace
+
+UserProfile* GetCurrentProfile()
+{
+    return g_iCurrentProfile >= 0 && g_iCurrentProfile < g_Profiles.GetSize() ? g_Profiles[g_iCurrentProfile] : nullptr;
+}
 
 int32_t& ProgressRecord::Slot(int value, int first, int last, int index)
 {
@@ -399,7 +389,7 @@ void SaveProgress()
     std::vector<unsigned char> bytes;
     bytes.reserve(PROGRESS_FILE_SIZE);
     for (int32_t slot : g_Progress.slots)
-        WriteInt32LE(bytes, slot);
+        AppendLittleDword(bytes, static_cast<uint32_t>(slot));
     WriteFileReplacingW(szPath, bytes.data(), bytes.size());
 }
 

@@ -16,6 +16,8 @@ struct UserProfile
 
 extern CGrowableArray<UserProfile*> g_Profiles;
 extern int g_iCurrentProfile;
+// The profile the current index names; null when it names none.
+UserProfile* GetCurrentProfile();
 
 // The rule of the name field, for names typed in: 1 to 10 characters, each a letter or a digit (code 48
 // or more) that the string table's alphabet holds when a table is loaded.
