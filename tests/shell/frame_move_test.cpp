@@ -1,6 +1,7 @@
 #include "shell/frame.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace
 {
@@ -54,6 +55,8 @@ TEST(TickFlags, RiseOncePerPeriodPassedStrictly)
 #include "game/effects_manager.h"
 #include "media/mesh_manager.h"
 #include "media/paths.h"
+#include "media/resource_pack.h"
+#include "media/string_table.h"
 #include "media/texture_manager.h"
 #include "platform/framework.h"
 #include "platform/recording_device.h"
@@ -164,6 +167,58 @@ TEST_F(FrameMoveOnDevice, LoadingRunsEachLoadOnceAtItsThresholdThenZoomsToTheMen
     EXPECT_EQ(g_bTransitionActive, 1);
     EXPECT_EQ(g_iTransitionMode, GameModeMainMenu);
     EXPECT_EQ(UnknownLogMessages(ErrorLog()), std::vector<std::string>()) << ErrorLog();
+}
+
+// After the loading steps, entering the puzzle builds the profile's level from the pack of the board
+// shape the level is played on, with its captions and score strings, and no failure line.
+TEST_F(FrameMoveOnDevice, EnteringThePuzzleBuildsTheLevelFromThePackOfItsShape)
+{
+    CStringTable table;
+    if (FILE* pFile = std::fopen(QM_GAME_FOLDER "/Resources/strings.qls", "rb"))
+    {
+        table.Load(pFile);
+        std::fclose(pFile);
+    }
+    g_pStringTable = &table;
+    g_GameMode = GameModeLoading;
+    g_iLoadingStep = 0;
+    g_Back.m_iPhase = 1;
+    for (int frame = 0; frame < 200 && g_iLoadingStep < 2; ++frame)
+        Frame();
+    ASSERT_GE(g_iLoadingStep, 2);
+    ResetProgress(true);
+    g_Progress.totalScore() = 1234;
+    auto text = [&table](int id) { return WideToUtf8(table.GetText(id)); };
+    for (int iShape : {0, 1, 2})
+        for (int iLevel : {0, 47, 95})
+        {
+            SCOPED_TRACE(testing::Message() << "shape " << iShape << ", level " << iLevel);
+            g_Progress.boardShape() = iShape;
+            g_Progress.level() = iLevel;
+            SetGameMode(GameModePuzzle, iLevel, 0);
+            ASSERT_NE(g_Board.m_ppCells, nullptr);
+            if (iShape != 1)
+            {
+                EXPECT_EQ(g_Board.m_bHexagonal, iShape == 0 ? 1 : 0);
+            }
+            // The board is the pack's entry of that level, cell by cell.
+            DWORD nSize = 0;
+            std::unique_ptr<BYTE[]> entry(
+                g_ResourcePack.ReadEntry(g_Board.m_bHexagonal ? L"levhexa.qlp" : L"levrect.qlp", iLevel, &nSize));
+            ASSERT_NE(entry, nullptr);
+            EXPECT_EQ(entry[0], g_Board.m_bHexagonal);
+            ASSERT_EQ(g_Board.m_iCols, entry[1] + 3);
+            ASSERT_EQ(g_Board.m_iRows, entry[2] + 2);
+            EXPECT_EQ(g_Board.m_iExitCol, entry[3] + 2);
+            for (int k = 0; k < entry[1] * entry[2]; ++k)
+                EXPECT_EQ(g_Board.m_ppCells[2 + k % entry[1]][1 + k / entry[1]].m_iKind, entry[4 + 3 * k]) << k;
+            EXPECT_EQ(text(36), "0");
+            EXPECT_EQ(text(37), "1234");
+            EXPECT_EQ(text(76), text(80) + " " + std::to_string(iLevel + 1));
+        }
+    EXPECT_EQ(UnknownLogMessages(ErrorLog()), std::vector<std::string>()) << ErrorLog();
+    g_Board.FreeLevel();
+    g_pStringTable = nullptr;
 }
 
 TEST_F(FrameMoveOnDevice, TheIntroSkipsToItsLastSecondOnAClickInItsMiddle)
