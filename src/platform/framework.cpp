@@ -840,8 +840,8 @@ void SettleClientArea()
 
 } // namespace
 
-// Under the leak checker: the graphics driver's libraries stay loaded to the end, so that what they
-// leave behind is reported under their names (and suppressed as theirs) instead of as unknown code.
+// Under the leak checker: the graphics driver's libraries stay loaded to the end, so that what their
+// globals hold stays reachable and what they do lose is reported under their names, not as unknown code.
 void PinLoadedLibraries()
 {
 #if defined(__SANITIZE_ADDRESS__)

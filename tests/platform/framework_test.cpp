@@ -218,7 +218,6 @@ TEST(Framework, CloseAndKeysArriveAsMessagesAndCallbacks)
 
 #include "platform/instance.h"
 
-#include <chrono>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -237,19 +236,16 @@ TEST(WindowRequests, ASilentPeerCostsNoFrameTime)
     int fd = socket(AF_UNIX, SOCK_STREAM, 0);
     ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)), 0);
     const int nBefore = GetFrontRequestCount();
-    const auto start = std::chrono::steady_clock::now();
+    // The peer is this thread, silent until the polls are done: a poll that waited for it would never
+    // come back.
     for (int i = 0; i < 10; ++i)
         PollWindowRequests();
-    const double fSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(fSeconds, 0.05) << "ten frames' polls wait for nothing";
+    EXPECT_EQ(GetFrontRequestCount(), nBefore);
     const char request = 'F';
-    ASSERT_EQ(send(fd, &request, 1, 0), 1);
+    ASSERT_EQ(send(fd, &request, 1, MSG_NOSIGNAL), 1);
     close(fd);
-    for (int i = 0; i < 100 && GetFrontRequestCount() == nBefore; ++i)
-    {
-        PollWindowRequests();
-        usleep(1000);
-    }
+    // A local socket holds the byte once it is sent, so the next poll reads it.
+    PollWindowRequests();
     EXPECT_EQ(GetFrontRequestCount(), nBefore + 1);
     StopWindowRequests();
 }

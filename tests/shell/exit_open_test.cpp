@@ -47,7 +47,7 @@ TEST(ExitOpens, TheLinksAddressAndTheOutsideProgramEachGoToTheOpenerAsOneArgumen
     ASSERT_EQ(r.m_nExitCode, 0) << r.m_Stderr;
     const std::vector<std::string> expected = {"1 <" + RealPath(home.m_WorkDir + "/FSCommand/Zembo.exe") + ">",
                                                "1 <https://example.org/>"};
-    EXPECT_EQ(Sorted(ReadOpenerLog(home.OpenerLog(), 2)), Sorted(expected));
+    EXPECT_EQ(Sorted(ReadOpenerLog(home.OpenerLog())), Sorted(expected));
 }
 
 TEST(ExitOpens, FileContentsNeverChooseACommand)
@@ -80,8 +80,8 @@ TEST(ExitOpens, FileContentsNeverChooseACommand)
         }
         SProcessResult r = RunGame(home);
         ASSERT_EQ(r.m_nExitCode, 0) << r.m_Stderr;
-        // Waiting for one line more than expected shows that no other call comes.
-        EXPECT_EQ(ReadOpenerLog(home.OpenerLog(), c.m_Expected.size() + 1, 1.0), c.m_Expected);
+        // Read once every opener has ended, the log holds all the calls there were.
+        EXPECT_EQ(ReadOpenerLog(home.OpenerLog()), c.m_Expected);
         EXPECT_FALSE(FileExistsOnDisk(home.m_WorkDir + "/pwned"));
         EXPECT_FALSE(FileExistsOnDisk(home.m_WorkDir + "/pwned2"));
     }
@@ -89,17 +89,16 @@ TEST(ExitOpens, FileContentsNeverChooseACommand)
 
 TEST(ExitOpens, TheGameNeitherWaitsForTheOpenerNorNeedsIt)
 {
-    SGameHome slow;
-    const std::string log = slow.OpenerLog();
-    ASSERT_TRUE(WriteTextFile(slow.m_ToolsDir + "/xdg-open", "#!/bin/sh\nsleep 2\necho \"$1\" > '" + log + "'\n"));
-    ASSERT_EQ(chmod((slow.m_ToolsDir + "/xdg-open").c_str(), 0700), 0);
-    struct timespec start, end;
-    clock_gettime(CLOCK_MONOTONIC, &start);
-    SProcessResult r = RunGame(slow);
-    clock_gettime(CLOCK_MONOTONIC, &end);
-    ASSERT_EQ(r.m_nExitCode, 0) << r.m_Stderr;
-    EXPECT_LT((end.tv_sec - start.tv_sec) + (end.tv_nsec - start.tv_nsec) / 1e9, 1.8) << "the game ended first";
-    EXPECT_EQ(ReadOpenerLog(log, 1, 5.0), std::vector<std::string>{"https://example.org/"});
+    // The opener waits at a gate that opens only after the game has ended: a game that waited for it
+    // would never end.
+    SGameHome held;
+    const std::string gate = held.m_Root / "gate";
+    ASSERT_EQ(mkfifo(gate.c_str(), 0600), 0);
+    WriteOpenerStandIn(held.m_ToolsDir, held.OpenerLog(), gate);
+    SProcessResult r = RunGame(held);
+    EXPECT_EQ(r.m_nExitCode, 0) << "the game ended while its opener waited\n" << r.m_Stderr;
+    ASSERT_TRUE(OpenGate(gate)) << "the opener was started";
+    EXPECT_EQ(ReadOpenerLog(held.OpenerLog()), std::vector<std::string>{"1 <https://example.org/>"});
 
     // With no opener anywhere on the PATH the game ends as usual.
     SGameHome bare;
@@ -135,7 +134,7 @@ TEST(ExitOpens, NoToTheTextureBoxEndsThroughTheNormalShutdown)
 
     EXPECT_EQ(nResult, DXUTERR_NOCOMPATIBLEDEVICES);
     EXPECT_EQ(std::count(captions.begin(), captions.end(), L"Minimum Requirements"), 1);
-    EXPECT_EQ(ReadOpenerLog(home.OpenerLog(), 1), std::vector<std::string>{"1 <https://example.org/>"});
+    EXPECT_EQ(ReadOpenerLog(home.OpenerLog()), std::vector<std::string>{"1 <https://example.org/>"});
     EXPECT_TRUE(recorder.GetDraws().empty()) << "no frame was drawn";
 }
 

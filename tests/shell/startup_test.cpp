@@ -10,7 +10,6 @@
 #include <iostream>
 #include <set>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 namespace
 {
@@ -65,26 +64,20 @@ TEST(Startup, AnyFileNamedPlayUrlPasses)
 
 // This process plays the first instance: it holds the lock and runs the framework's loop, while a
 // second start of the game asks its window to come to the front and ends.
-int g_nSecondPid = -1;
 int g_nSecondExit = -2;
 SGameHome* g_pHome = nullptr;
 
+// The first frame waits for the whole second start, which needs nothing of this loop: its requests
+// wait in the window's socket, and the loop reads them before the next frame, which ends the run.
 void CALLBACK FirstInstanceFrame(IDirect3DDevice9*, double, float)
 {
-    if (g_nSecondPid < 0)
+    if (g_nSecondExit != -2)
     {
-        g_nSecondPid = StartProcess(Game({"-quitafterframe:1"}), g_pHome->m_WorkDir, g_pHome->Env());
+        PostQuitMessage(0);
         return;
     }
-    if (g_nSecondExit == -2)
-    {
-        int status = 0;
-        if (waitpid(g_nSecondPid, &status, WNOHANG) == g_nSecondPid)
-            g_nSecondExit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    if (g_nSecondExit != -2 && GetFrontRequestCount() > 0)
-        PostQuitMessage(0);
-    Sleep(5);
+    int pid = StartProcess(Game({"-quitafterframe:1"}), g_pHome->m_WorkDir, g_pHome->Env());
+    g_nSecondExit = pid < 0 ? -1 : WaitProcess(pid, 60);
 }
 
 TEST(Startup, SecondStartBringsTheFirstToTheFrontAndEnds)
@@ -94,8 +87,8 @@ TEST(Startup, SecondStartBringsTheFirstToTheFrontAndEnds)
     setenv("XDG_RUNTIME_DIR", home.m_RuntimeDir.c_str(), 1);
     ASSERT_TRUE(CheckSingleInstance(L"QuillmereWindowClass"));
 
-    const char* args[] = {"first", "-quitafterframe:4000"};
-    SetCommandLineArgs(2, const_cast<char**>(args));
+    const char* args[] = {"first"};
+    SetCommandLineArgs(1, const_cast<char**>(args));
     DXUTSetCallbackFrameMove(FirstInstanceFrame);
     DXUTInit(true, true, true);
     ASSERT_EQ(DXUTCreateWindow(L"Quillmere"), S_OK);

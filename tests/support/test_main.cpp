@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 
 int main(int argc, char** argv)
@@ -25,6 +26,9 @@ int main(int argc, char** argv)
     WriteOpenerStandIn(tools);
     const char* pszPath = std::getenv("PATH");
     setenv("PATH", (tools + ":" + (pszPath && *pszPath ? pszPath : "/usr/bin:/bin")).c_str(), 1);
+    // What a started program leaves running when it ends (the game's openers) becomes this process's
+    // child, so that a test can wait for all of it to end.
+    prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <ftw.h>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -15,6 +16,37 @@
 #include <unistd.h>
 
 extern char** environ;
+
+namespace
+{
+
+double MonotonicSeconds()
+{
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec + now.tv_nsec / 1e9;
+}
+
+// Reaps children until none is left, those adopted from ended children included (the test's main
+// makes this process their reaper); false when some still ran at the timeout.
+bool WaitForChildren(double timeoutSeconds)
+{
+    const double fEnd = MonotonicSeconds() + timeoutSeconds;
+    for (;;)
+    {
+        int status = 0;
+        pid_t pid = waitpid(-1, &status, WNOHANG);
+        if (pid > 0 || (pid < 0 && errno == EINTR))
+            continue;
+        if (pid < 0)
+            return errno == ECHILD;
+        if (MonotonicSeconds() > fEnd)
+            return false;
+        usleep(2000);
+    }
+}
+
+} // namespace
 
 CTempDir::CTempDir()
 {
@@ -224,10 +256,13 @@ SProcessResult RunProcess(const std::vector<std::string>& args, const std::strin
     return result;
 }
 
-void WriteOpenerStandIn(const std::string& folder, const std::string& logPath)
+void WriteOpenerStandIn(const std::string& folder, const std::string& logPath, const std::string& gatePath)
 {
     mkdir(folder.c_str(), 0700);
     std::string script = "#!/bin/sh\n";
+    // Opening a FIFO for reading waits for a writer: the test's OpenGate.
+    if (!gatePath.empty())
+        script += "read go < '" + gatePath + "'\n";
     if (!logPath.empty())
         script += "line=\"$#\"\nfor a in \"$@\"; do line=\"$line <$a>\"; done\nprintf '%s\\n' \"$line\" >> '" +
                   logPath + "'\n";
@@ -238,28 +273,38 @@ void WriteOpenerStandIn(const std::string& folder, const std::string& logPath)
         rename(temp.c_str(), path.c_str());
 }
 
-std::vector<std::string> ReadOpenerLog(const std::string& logPath, size_t nLines, double timeoutSeconds)
+bool OpenGate(const std::string& gatePath, double timeoutSeconds)
 {
-    struct timespec start, now;
-    clock_gettime(CLOCK_MONOTONIC, &start);
-    std::vector<std::string> lines;
+    const double fEnd = MonotonicSeconds() + timeoutSeconds;
     for (;;)
     {
-        std::string text;
-        lines.clear();
-        if (ReadTextFile(logPath, text))
+        // Without waiting, a FIFO opens for writing only once a reader has come to it.
+        int fd = open(gatePath.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0)
         {
-            std::istringstream in(text);
-            std::string line;
-            while (std::getline(in, line))
-                lines.push_back(line);
+            const bool bWritten = write(fd, "\n", 1) == 1;
+            close(fd);
+            return bWritten;
         }
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        if (lines.size() >= nLines ||
-            (now.tv_sec - start.tv_sec) + (now.tv_nsec - start.tv_nsec) / 1e9 > timeoutSeconds)
-            return lines;
-        usleep(10000);
+        if (errno != ENXIO || MonotonicSeconds() > fEnd)
+            return false;
+        usleep(2000);
     }
+}
+
+std::vector<std::string> ReadOpenerLog(const std::string& logPath)
+{
+    EXPECT_TRUE(WaitForChildren(60)) << "an opener still ran after a minute";
+    std::vector<std::string> lines;
+    std::string text;
+    if (ReadTextFile(logPath, text))
+    {
+        std::istringstream in(text);
+        std::string line;
+        while (std::getline(in, line))
+            lines.push_back(line);
+    }
+    return lines;
 }
 
 SGameHome::SGameHome(bool bWithLinkFile)

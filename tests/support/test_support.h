@@ -57,11 +57,15 @@ SProcessResult RunProcess(const std::vector<std::string>& args, const std::strin
 
 // A folder of stand-ins for the desktop's programs, to put first on the PATH: an "xdg-open" that does
 // nothing, or that appends each call to a log, one line a call: the argument count, then each
-// argument in angle brackets ("1 <https://example.org/>").
-void WriteOpenerStandIn(const std::string& folder, const std::string& logPath = "");
-// The lines of an opener log, waiting up to the timeout for at least nLines of them (the game never
-// waits for its opener, so the calls may land after it ended).
-std::vector<std::string> ReadOpenerLog(const std::string& logPath, size_t nLines, double timeoutSeconds = 5);
+// argument in angle brackets ("1 <https://example.org/>"). With a gate (a FIFO), each call first
+// waits there until the test opens it, and only then writes its line.
+void WriteOpenerStandIn(const std::string& folder, const std::string& logPath = "", const std::string& gatePath = "");
+// Lets the openers waiting at a gate through, once the first has arrived; false when none came
+// before the timeout.
+bool OpenGate(const std::string& gatePath, double timeoutSeconds = 60);
+// The lines of an opener log, read once every process this test started, and every one those left
+// behind, has ended: the game never waits for its opener, so the calls may land after it ended.
+std::vector<std::string> ReadOpenerLog(const std::string& logPath);
 
 // A private home for one start of the game: HOME, XDG_DATA_HOME and XDG_RUNTIME_DIR inside it, a
 // working folder holding play.url, and a silent stand-in opener first on the PATH.
