@@ -37,8 +37,8 @@ std::string CCatalogue::Markdown() const
     std::string out = R"(# The data set's entries
 
 The content kit writes every entry that the game addresses, at its index and of its kind. Entries
-marked as placeholders are minimal but valid by their format (gem tiles, dusk backdrops, plain
-levels); each is replaced by its real content when the part of the game that uses it is built.
+marked as placeholders are minimal but valid by their format (gem tiles, dusk backdrops); each is
+replaced by its real content when the part of the game that uses it is built.
 
 Placeholder sprite sets hold 40 looping animations of 12 steps of 0.1 s each, over 64 gem tiles of
 32 x 32 pixels in the shared "tiles_common.png"; the screen sets also show a full-screen backdrop
@@ -51,6 +51,15 @@ picture, so that no index is a hole.
 Rules the kit checks as it writes: every picture has power-of-two sides of at most 1024; every
 entry name is unique and none is the start of another; every pack carries version byte 1 (the
 media pack needs it for lookup by name).
+
+The levels come in four chapters of 24 (rounded shapes, twin islands and bridges, rings and frames,
+groups of islands), from about 10 layers to about 90. Level k has the same layers and obstacles on
+both boards, and each obstacle first shows in a level of its own: stones 7, bombs 10, locks 13,
+frost 16, boulders 19, double locks 27, strike bombs 33, blocks 50. The kit checks every level as it
+writes it: each cell clear of the HUD, cell kinds 0 to 4, no modifier on a bomb, islands of 12 cells
+or more, an exit run of 3 cells or more of unmodified random pieces with nothing below it and a line
+across each of its cells below the first, and every layered cell on a straight line of three cells,
+none of them a block nor held in place under a block, a boulder or a lock.
 
 This table is written by the kit itself (`content_generator <folder> <play.url> <table>`), and a test
 keeps the copy in tools/content/ENTRIES.md up to date with it.
