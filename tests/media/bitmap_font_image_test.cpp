@@ -9,6 +9,7 @@
 #include "platform/graphics_test_support.h"
 #include "platform/image.h"
 #include "platform/system.h"
+#include "support/game_strings.h"
 #include "support/test_support.h"
 
 #include <cmath>
@@ -43,10 +44,7 @@ protected:
             return;
         StringCchCopyW(g_szExeFolder, MAX_PATH, Utf8ToWide(std::string(QM_GAME_FOLDER) + "/").c_str());
         StringCchCopyW(g_szTempFile, MAX_PATH, Utf8ToWide(m_Scratch / "data.tmp").c_str());
-        FILE* pFile = std::fopen((std::string(QM_GAME_FOLDER) + "/Resources/strings.qls").c_str(), "rb");
-        ASSERT_NE(pFile, nullptr);
-        ASSERT_TRUE(m_Table.Load(pFile));
-        std::fclose(pFile);
+        ASSERT_TRUE(LoadGameStrings(m_Table));
         ASSERT_EQ(D3DXCreateSprite(m_pDevice, &g_pSprite), S_OK);
         for (int i = 0; i < FONT_COUNT; ++i)
         {

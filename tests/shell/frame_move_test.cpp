@@ -70,6 +70,7 @@ TEST(TickFlags, RiseOncePerPeriodPassedStrictly)
 #include "shell/input.h"
 #include "shell/player_files.h"
 #include "shell/transitions.h"
+#include "support/game_strings.h"
 #include "support/test_support.h"
 
 namespace
@@ -174,11 +175,7 @@ TEST_F(FrameMoveOnDevice, LoadingRunsEachLoadOnceAtItsThresholdThenZoomsToTheMen
 TEST_F(FrameMoveOnDevice, EnteringThePuzzleBuildsTheLevelFromThePackOfItsShape)
 {
     CStringTable table;
-    if (FILE* pFile = std::fopen(QM_GAME_FOLDER "/Resources/strings.qls", "rb"))
-    {
-        table.Load(pFile);
-        std::fclose(pFile);
-    }
+    ASSERT_TRUE(LoadGameStrings(table));
     g_pStringTable = &table;
     g_GameMode = GameModeLoading;
     g_iLoadingStep = 0;

@@ -186,6 +186,7 @@ TEST_F(HighScores, InTheGameTheLevelInPlayCountsWithItsWholePart)
 #include "platform/sprite.h"
 #include "shell/device_callbacks.h"
 #include "shell/frame.h"
+#include "support/game_strings.h"
 
 #include <set>
 
@@ -199,10 +200,7 @@ protected:
     {
         HighScores::SetUp();
         StringCchPrintfW(g_szExeFolder, MAX_PATH, L"%s/", Utf8ToWide(QM_GAME_FOLDER).c_str());
-        FILE* pFile = std::fopen((std::string(QM_GAME_FOLDER) + "/Resources/strings.qls").c_str(), "rb");
-        ASSERT_NE(pFile, nullptr);
-        ASSERT_TRUE(m_Table.Load(pFile));
-        std::fclose(pFile);
+        ASSERT_TRUE(LoadGameStrings(m_Table));
         D3DSURFACE_DESC desc = {};
         desc.Width = 800;
         desc.Height = 600;

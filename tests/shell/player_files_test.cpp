@@ -6,10 +6,11 @@
 #include "platform/sprite.h"
 #include "platform/system.h"
 #include "platform/test_support.h"
-#include "shell/display_mode.h"
 #include "shell/device_callbacks.h"
+#include "shell/display_mode.h"
 #include "shell/input.h"
 #include "shell/player_files.h"
+#include "support/game_strings.h"
 #include "support/test_support.h"
 
 #include <cmath>
@@ -211,10 +212,7 @@ TEST_F(PlayerFiles, NamesMustBeInTheAlphabetWhenATableIsLoaded)
 TEST_F(PlayerFiles, ProfilesOfAnyScriptSurviveLoadAndSave)
 {
     CStringTable table;
-    FILE* pFile = std::fopen((std::string(QM_GAME_FOLDER) + "/Resources/strings.qls").c_str(), "rb");
-    ASSERT_NE(pFile, nullptr);
-    ASSERT_TRUE(table.Load(pFile));
-    std::fclose(pFile);
+    ASSERT_TRUE(LoadGameStrings(table));
     g_pStringTable = &table;
     EXPECT_FALSE(IsValidProfileName(L"Raúl")) << "the name field could not type it";
 
@@ -483,10 +481,7 @@ protected:
     {
         PlayerFiles::SetUp();
         StringCchPrintfW(g_szExeFolder, MAX_PATH, L"%s/", Utf8ToWide(QM_GAME_FOLDER).c_str());
-        FILE* pFile = std::fopen((std::string(QM_GAME_FOLDER) + "/Resources/strings.qls").c_str(), "rb");
-        ASSERT_NE(pFile, nullptr);
-        ASSERT_TRUE(m_Table.Load(pFile));
-        std::fclose(pFile);
+        ASSERT_TRUE(LoadGameStrings(m_Table));
         g_pStringTable = &m_Table;
         D3DSURFACE_DESC desc = {};
         desc.Width = 800;

@@ -9,6 +9,7 @@
 #include "platform/system.h"
 #include "platform/test_support.h"
 #include "platform/window_handle.h"
+#include "support/game_strings.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -38,13 +39,7 @@ public:
         g_bSoundReady = 1;
 
         g_pStringTable = new CStringTable();
-        FILE* pFile = std::fopen(QM_GAME_FOLDER "/Resources/strings.qls", "rb");
-        EXPECT_NE(pFile, nullptr);
-        if (pFile)
-        {
-            g_pStringTable->Load(pFile);
-            std::fclose(pFile);
-        }
+        EXPECT_TRUE(LoadGameStrings(*g_pStringTable));
     }
     ~CShellSounds()
     {
