@@ -1,5 +1,7 @@
 #include "game/board.h"
 
+#include "game/effects_manager.h"
+#include "game/test_support.h"
 #include "media/error_log.h"
 #include "media/resource_pack.h"
 #include "media/string_table.h"
@@ -23,6 +25,13 @@ const CellStep g_HexNeighbours[2][6] = {
 
 float g_TipDelay = 0;
 
+const float g_PowerUpThresholds[4][PowerUpCount] = {
+    {30, 35, 40, 45}, // groups
+    {25, 30, 35, 40}, // chains
+    {15, 20, 25, 30}, // swaps
+    {10, 15, 20, 25}, // exchanges
+};
+
 namespace
 {
 
@@ -32,6 +41,15 @@ constexpr size_t kLevelCellSize = 3;
 constexpr int kPieceKinds = 6;
 
 int Parity(int col) { return col & 1; }
+
+bool IsColourPiece(const CPiece* pPiece) { return pPiece && pPiece->m_iType < PieceColourCount; }
+bool IsHeld(const CPiece* pPiece) { return pPiece->m_iLock > 0 || pPiece->m_bFrozen; }
+bool HasType(const CPiece* pPiece, int iType) { return pPiece && pPiece->m_iType == iType; }
+// At rest, or bouncing back up after a landing: a piece that groups and fills may take.
+bool IsSettledForGroups(const CPiece* pPiece)
+{
+    return pPiece->m_iState == PieceIdle || (pPiece->m_iState == PieceFalling && pPiece->m_fFallSpeed < 0);
+}
 
 bool IsMatchingColourRequest(int iGameType) { return iGameType == GameTypeSwap || iGameType == GameTypeExchange; }
 
@@ -560,4 +578,424 @@ HRESULT CBoard::OnDestroyDevice(void*)
 {
     m_pDevice = nullptr;
     return m_Sprites.OnDestroyDevice();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Groups, lines and blasts
+
+int CBoard::AddFlyer(int iType, float x, float y, float fTargetX, float fTargetY, int iKind, int iValue, int iTrail)
+{
+    RecordedCalls().push_back({"AddFlyer",
+                               {static_cast<float>(iType), x, y, fTargetX, fTargetY, static_cast<float>(iKind),
+                                static_cast<float>(iValue), static_cast<float>(iTrail)},
+                               {}});
+    return 0;
+}
+
+void CBoard::StepFrom(int col, int row, int iDirection, int* pCol, int* pRow) const
+{
+    int nSteps = 0;
+    const CellStep* pSteps = GetNeighbourSteps(col, &nSteps);
+    *pCol = col + pSteps[iDirection].dx;
+    *pRow = row + pSteps[iDirection].dy;
+}
+
+void CBoard::FloodMark(int col, int row, int iType, bool bResetPulse, bool bHintOnly)
+{
+    // Takes the cell's piece into the group when it belongs there; false when the fill stops at it. A
+    // full list takes nothing more, so that no piece is marked that the list does not hold.
+    auto take = [&](int c, int r)
+    {
+        CPiece* pPiece = PieceAt(c, r);
+        if (!pPiece || pPiece->m_iType >= PieceStone || pPiece->m_iType != iType || pPiece->m_bMarked ||
+            pPiece->m_fAppear < 1.0f || !IsSettledForGroups(pPiece))
+            return false;
+        if (bHintOnly)
+        {
+            BYTE& bHint = m_ppCells[c][r].m_bHint;
+            if (bHint)
+                return false;
+            bHint = 1;
+            return true;
+        }
+        if (m_iGroupCount >= BOARD_GROUP_MAX)
+            return false;
+        pPiece->m_bMarked = 1;
+        if (bResetPulse)
+            pPiece->m_fPulse = 0;
+        m_apGroup[m_iGroupCount++] = pPiece;
+        return true;
+    };
+    // Depth first with an explicit stack, in the neighbour table's order: the pieces are taken in the
+    // order a recursive fill takes them, and a board of any size cannot overflow the call stack.
+    struct SFrame
+    {
+        int col, row, iNext;
+    };
+    if (!take(col, row))
+        return;
+    std::vector<SFrame> stack = {{col, row, 0}};
+    while (!stack.empty())
+    {
+        SFrame& frame = stack.back();
+        int nSteps = 0;
+        GetNeighbourSteps(frame.col, &nSteps);
+        if (frame.iNext >= nSteps)
+        {
+            stack.pop_back();
+            continue;
+        }
+        int c = 0, r = 0;
+        StepFrom(frame.col, frame.row, frame.iNext++, &c, &r);
+        if (take(c, r))
+            stack.push_back({c, r, 0});
+    }
+}
+
+int CBoard::SelectGroup(int col, int row, bool bResetPulse)
+{
+    ClearMarks(false);
+    if (!IsInGrid(col, row))
+    {
+        m_iGroupCount = 0;
+        return 0;
+    }
+    const CPiece* pPiece = m_ppCells[col][row].m_pPiece;
+    if (!pPiece || pPiece->m_iType >= PieceStone || !IsSettledForGroups(pPiece))
+        return 0;
+    m_iGroupCount = 0;
+    FloodMark(col, row, pPiece->m_iType, bResetPulse, false);
+    if (m_iGroupCount >= 3)
+        return m_iGroupCount;
+    ClearMarks(false);
+    return 0;
+}
+
+void CBoard::RunThrough(int col, int row, int iDirection, int iType, std::vector<CPiece*>& run) const
+{
+    int c = col, r = row;
+    for (;;)
+    {
+        StepFrom(c, r, iDirection, &c, &r);
+        CPiece* pPiece = PieceAt(c, r);
+        if (!HasType(pPiece, iType))
+            return;
+        run.push_back(pPiece);
+    }
+}
+
+void CBoard::SendCharge(const CPiece& piece)
+{
+    const int k = piece.m_iColour;
+    const int iGameType = m_iGameType >= GameTypeGroup && m_iGameType <= GameTypeExchange ? m_iGameType : GameTypeChain;
+    if (k < 0 || k >= PowerUpCount || m_afCharge[k] >= g_PowerUpThresholds[iGameType][k] || IsHeld(&piece) ||
+        k > g_Progress.level() / 3)
+        return;
+    const D3DXVECTOR2 centre = GetPieceCentre(piece);
+    AddFlyer(FlyerCharge, centre.x, centre.y, 160.0f + 69.0f * static_cast<float>(k), 570.0f, k, 0, 0);
+}
+
+int CBoard::CheckLines(int col, int row, bool* pbLayerCleared, bool bLanded)
+{
+    *pbLayerCleared = false;
+    CPiece* pCentre = PieceAt(col, row);
+    if (!pCentre || pCentre->m_iType >= PieceWild)
+        return 0;
+    const int iType = pCentre->m_iType;
+    // The axes as pairs of directions: across, then down; hexagonal boards vertical, then entries 0 and
+    // 5, then entries 3 and 2. Each line's pieces go from the cell outward along the first, then the
+    // second.
+    static const int kRectAxes[2][2] = {{0, 2}, {1, 3}};
+    static const int kHexAxes[3][2] = {{1, 4}, {0, 5}, {3, 2}};
+    const int nAxes = m_bHexagonal ? 3 : 2;
+    int nCount = 0, nLines = 0;
+    for (int a = 0; a < nAxes; ++a)
+    {
+        const int* pAxis = m_bHexagonal ? kHexAxes[a] : kRectAxes[a];
+        std::vector<CPiece*> line = {pCentre};
+        RunThrough(col, row, pAxis[0], iType, line);
+        RunThrough(col, row, pAxis[1], iType, line);
+        if (line.size() < 3)
+            continue;
+        ++nLines;
+        nCount += static_cast<int>(line.size());
+        for (CPiece* pPiece : line)
+        {
+            // A piece still shrinking from an earlier clear counts, but is not cleared a second time.
+            if (pPiece->m_iState == PieceRemoving)
+                continue;
+            pPiece->m_iState = PieceTriggered;
+            if (bLanded)
+                continue;
+            if (m_ppCells[pPiece->m_iCol][pPiece->m_iRow].m_iKind > 1)
+                *pbLayerCleared = true;
+            SendCharge(*pPiece);
+        }
+    }
+    if (nLines == 0)
+        return 0;
+    // The centre piece stands in every line.
+    nCount -= nLines - 1;
+    if (bLanded && nCount >= 3)
+    {
+        const float fPoints = 5.0f * static_cast<float>(nCount * nCount) + 10.0f * static_cast<float>(m_iCascade + 1);
+        AddScore(fPoints);
+        const float cx = GetCellX(col) + static_cast<float>(m_iHalfW) + m_fOffsetX;
+        const float cy = GetCellY(col, row) + static_cast<float>(m_iHalfH) + m_fOffsetY;
+        if (g_pStringTable)
+        {
+            wchar_t szPoints[32];
+            StringCchPrintfW(szPoints, 32, L"%d", static_cast<int>(std::floor(fPoints)));
+            const std::vector<WORD> glyphs = g_pStringTable->TextToGlyphs(szPoints);
+            g_EffectsManager.AddTextParticle(glyphs.data(), static_cast<int>(glyphs.size()), 0,
+                                             D3DXVECTOR2(cx, cy - 20.0f), D3DXVECTOR2(0, 0), D3DXVECTOR2(0, -40.0f),
+                                             0.7f, 1.0f, -0.2f, 0, 0, 0.2f, 0, 0xFFFFFFFF, LayerBoard);
+            const int iLabel = 181 + (m_iCascade < 3 ? m_iCascade : 3);
+            g_EffectsManager.AddTextParticle(g_pStringTable->GetGlyphs(iLabel), g_pStringTable->GetLength(iLabel), 0,
+                                             D3DXVECTOR2(cx, cy - 36.0f), D3DXVECTOR2(0, 0), D3DXVECTOR2(0, -40.0f),
+                                             0.7f, 0.5f, -0.2f, 0, 0, 0.2f, 0, 0xFFF6FF00, LayerBoard);
+        }
+    }
+    return nCount;
+}
+
+int CBoard::Blast(int col, int row, bool bBig)
+{
+    const CPiece* pPiece = PieceAt(col, row);
+    if (!pPiece || m_ppCells[col][row].m_iKind == 0)
+        return 0;
+    if (bBig)
+    {
+        const D3DXVECTOR2 centre = GetPieceCentre(*pPiece);
+        g_EffectsManager.EmitExplosion(centre.x, centre.y, 1.0f, LayerTopAdditive);
+    }
+    int nSteps = 0, nSetOff = 0;
+    GetNeighbourSteps(col, &nSteps);
+    for (int i = 0; i < nSteps; ++i)
+    {
+        int c = 0, r = 0;
+        StepFrom(col, row, i, &c, &r);
+        if (!IsInGrid(c, r))
+            continue;
+        if (bBig)
+            Blast(c, r, false);
+        CPiece* pNeighbour = m_ppCells[c][r].m_pPiece;
+        if (!pNeighbour || pNeighbour->m_iType > PieceBlock || pNeighbour->m_iState != PieceIdle)
+            continue;
+        pNeighbour->m_iState = PieceTriggered;
+        if (pNeighbour->m_iType == PieceStone || pNeighbour->m_iType == PieceBoulder)
+            pNeighbour->m_fTimer = 0.001f;
+        else if (pNeighbour->m_iType == PieceBomb || pNeighbour->m_iType == PieceStrikeBomb)
+            pNeighbour->m_fTimer = 1.0f;
+        ++nSetOff;
+    }
+    return nSetOff;
+}
+
+int CBoard::HitBlockersAround(int col, int row)
+{
+    if (!m_ppCells)
+        return 0;
+    int nSteps = 0, nHit = 0;
+    GetNeighbourSteps(col, &nSteps);
+    for (int i = 0; i < nSteps; ++i)
+    {
+        int c = 0, r = 0;
+        StepFrom(col, row, i, &c, &r);
+        CPiece* pPiece = PieceAt(c, r);
+        if (!pPiece || (pPiece->m_iType != PieceStone && pPiece->m_iType != PieceBoulder) ||
+            pPiece->m_iState != PieceIdle)
+            continue;
+        pPiece->m_iState = PieceTriggered;
+        pPiece->m_fTimer = 0.001f;
+        ++nHit;
+    }
+    return nHit;
+}
+
+void CBoard::RerollColours()
+{
+    if (!m_ppColourGrid || !m_ppCells)
+        return;
+    const int nColours = m_iColourCount > 0 ? static_cast<int>(m_iColourCount) : 1;
+    for (int row = 0; row < m_iRows; ++row)
+        for (int col = 0; col < m_iCols; ++col)
+        {
+            int iColour = crt::rand() % nColours;
+            // A held piece keeps its colour, when it has one of the palette's.
+            const CPiece* pPiece = m_ppCells[col][row].m_pPiece;
+            if (pPiece && IsHeld(pPiece) && pPiece->m_iColour >= 0 && pPiece->m_iColour < nColours)
+                iColour = pPiece->m_iColour;
+            m_ppColourGrid[col][row] = iColour;
+        }
+    // Three colours always leave one that makes no line; fewer could not.
+    if (!IsMatchingColourRequest(m_iGameType) || nColours < 3)
+        return;
+    auto colourAt = [this](int c, int r)
+    { return c >= 0 && c < m_iCols && r >= 0 && r < m_iRows ? m_ppColourGrid[c][r] : -1; };
+    auto inLine = [&](int col, int row)
+    {
+        const int iColour = m_ppColourGrid[col][row];
+        auto axis = [&](CellStep a, CellStep b)
+        { return colourAt(col + a.dx, row + a.dy) == iColour && colourAt(col + b.dx, row + b.dy) == iColour; };
+        if (!m_bHexagonal)
+            return axis(g_RectNeighbours[0], g_RectNeighbours[2]) || axis(g_RectNeighbours[1], g_RectNeighbours[3]);
+        const CellStep* p = g_HexNeighbours[Parity(col)];
+        return axis(p[0], p[5]) || axis(p[1], p[4]) || axis(p[2], p[3]);
+    };
+    for (int pass = 0; pass < 2; ++pass)
+        for (int row = m_iRows - 2; row >= 1; --row)
+            for (int col = 2; col <= m_iCols - 2; ++col)
+                while (inLine(col, row))
+                    m_ppColourGrid[col][row] = crt::rand() % nColours;
+}
+
+void CBoard::ClearHint()
+{
+    m_iHint = 0;
+    for (int col = 1; m_ppCells && col < m_iCols; ++col)
+        for (int row = 1; row < m_iRows; ++row)
+            m_ppCells[col][row].m_bHint = 0;
+    m_fHintTime = 5;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Move search
+
+bool CBoard::FindSwapMove(int col, int row)
+{
+    const CPiece* pX = m_ppCells[col][row].m_pPiece;
+    const int iType = pX->m_iType;
+    int nSteps = 0;
+    GetNeighbourSteps(col, &nSteps);
+    auto hint = [this](int c, int r) { m_ppCells[c][r].m_bHint = 1; };
+    // A piece moved in at the end of a pair: X and N1 stand in line, N2 beyond them trades with M.
+    for (int d = 0; d < nSteps; ++d)
+    {
+        int c1 = 0, r1 = 0, c2 = 0, r2 = 0;
+        StepFrom(col, row, d, &c1, &r1);
+        if (!HasType(PieceAt(c1, r1), iType))
+            continue;
+        StepFrom(c1, r1, d, &c2, &r2);
+        const CPiece* pN2 = PieceAt(c2, r2);
+        if (!IsColourPiece(pN2) || IsHeld(pN2))
+            continue;
+        for (int e = 0; e < nSteps; ++e)
+        {
+            if (e == Opposite(d))
+                continue;
+            int cm = 0, rm = 0;
+            StepFrom(c2, r2, e, &cm, &rm);
+            const CPiece* pM = PieceAt(cm, rm);
+            if (HasType(pM, iType) && !IsHeld(pM))
+            {
+                hint(cm, rm);
+                hint(c2, r2);
+                return true;
+            }
+        }
+    }
+    // X moved into the middle of a pair of another colour.
+    if (IsHeld(pX))
+        return false;
+    for (int d = 0; d < nSteps; ++d)
+    {
+        int c1 = 0, r1 = 0, c0 = 0, r0 = 0;
+        StepFrom(col, row, d, &c1, &r1);
+        StepFrom(col, row, Opposite(d), &c0, &r0);
+        const CPiece* pN1 = PieceAt(c1, r1);
+        if (!IsColourPiece(pN1) || !HasType(PieceAt(c0, r0), pN1->m_iType))
+            continue;
+        for (int e = 0; e < nSteps; ++e)
+        {
+            if (e == d || e == Opposite(d))
+                continue;
+            int cm = 0, rm = 0;
+            StepFrom(col, row, e, &cm, &rm);
+            const CPiece* pM = PieceAt(cm, rm);
+            if (HasType(pM, pN1->m_iType) && !IsHeld(pM))
+            {
+                hint(cm, rm);
+                hint(col, row);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool CBoard::FindExchangeMove(int col, int row)
+{
+    if (IsHeld(m_ppCells[col][row].m_pPiece))
+        return false;
+    int nSteps = 0;
+    GetNeighbourSteps(col, &nSteps);
+    // The held piece in X's place ends a line of two, then stands in the middle of a pair.
+    for (int bMiddle = 0; bMiddle < 2; ++bMiddle)
+        for (int d = 0; d < nSteps; ++d)
+        {
+            int c1 = 0, r1 = 0, c2 = 0, r2 = 0;
+            StepFrom(col, row, d, &c1, &r1);
+            if (bMiddle)
+                StepFrom(col, row, Opposite(d), &c2, &r2);
+            else
+                StepFrom(c1, r1, d, &c2, &r2);
+            if (HasType(PieceAt(c1, r1), m_iNextType) && HasType(PieceAt(c2, r2), m_iNextType))
+            {
+                m_ppCells[col][row].m_bHint = 1;
+                return true;
+            }
+        }
+    return false;
+}
+
+int CBoard::FindMove()
+{
+    if (!m_ppCells)
+        return 0;
+    // Every search takes the rows from the bottom up, and in each row the columns from the left.
+    for (int row = m_iRows - 2; row >= 1; --row)
+        for (int col = 2; col <= m_iCols - 2; ++col)
+        {
+            const CPiece* pX = m_ppCells[col][row].m_pPiece;
+            if (!IsColourPiece(pX))
+                continue;
+            switch (m_iGameType)
+            {
+            case GameTypeSwap:
+                if (FindSwapMove(col, row))
+                    return 1;
+                break;
+            case GameTypeExchange:
+                if (FindExchangeMove(col, row))
+                    return 1;
+                break;
+            default:
+                if (CountSameNeighbours(col, row, pX->m_iType) >= 2)
+                {
+                    // A group still falling counts, but its cells are not marked yet.
+                    if (IsSettledForGroups(pX))
+                        FloodMark(col, row, pX->m_iType, false, true);
+                    return 1;
+                }
+                break;
+            }
+        }
+    // A piece the player can set off.
+    for (int row = m_iRows - 2; row >= 1; --row)
+        for (int col = 2; col <= m_iCols - 2; ++col)
+        {
+            const CPiece* pPiece = m_ppCells[col][row].m_pPiece;
+            if (pPiece && (pPiece->m_iType == PieceBomb || pPiece->m_iType == PieceStrikeBomb ||
+                           pPiece->m_iType == PieceTime || pPiece->m_iType == PieceWild))
+            {
+                m_ppCells[col][row].m_bHint = 1;
+                return 1;
+            }
+        }
+    const int iGameType = m_iGameType >= GameTypeGroup && m_iGameType <= GameTypeExchange ? m_iGameType : GameTypeChain;
+    for (int i = 0; i < PowerUpCount; ++i)
+        if (m_afCharge[i] >= g_PowerUpThresholds[iGameType][i])
+            return -1 - i;
+    return 0;
 }

@@ -8,9 +8,13 @@
 #include "media/sprite_set.h"
 #include "platform/graphics.h"
 #include "platform/growable_array.h"
+#include "platform/math.h"
+
+#include <vector>
 
 enum FlyerType
 {
+    FlyerCharge = 1,
     FlyerText = 10
 };
 
@@ -136,6 +140,9 @@ extern const CellStep g_HexNeighbours[2][6];
 // Seconds before a one-time piece tip may show.
 extern float g_TipDelay;
 
+// The charge each power-up bar needs, by game type.
+extern const float g_PowerUpThresholds[4][PowerUpCount];
+
 class CFlyer;
 
 class CBoard
@@ -154,8 +161,9 @@ public:
     int BuildLevel(int iGameType, int bHexagonalRequest, int iLevel, const BYTE* pEntry, size_t nSize);
     int FreeLevel();
     void FreeDecorations();
-    // Empty until the flyers land.
+    // Empty until the flyers land; the launch records its call for the tests.
     void FreeFlyers() {}
+    int AddFlyer(int iType, float x, float y, float fTargetX, float fTargetY, int iKind, int iValue, int iTrail);
     int AddTextFlyer(int, float, float, int, int, float, float, D3DCOLOR) { return 0; }
 
     int RandomPieceType(int col, int row, int* piColour, bool bNoWild);
@@ -165,14 +173,33 @@ public:
     void StartWave();
     void StopWave();
 
+    // Marks the group of that type through the cell (with hint only, the cells' hint marks instead).
+    void FloodMark(int col, int row, int iType, bool bResetPulse, bool bHintOnly);
+    // Marks the group at the cell: its size when it has 3 pieces or more, else 0 with nothing marked.
+    int SelectGroup(int col, int row, bool bResetPulse);
     void ClearMarks(bool bResetHighlight);
+    // Sets off the lines through the cell: how many pieces they hold, 0 without a line of three.
+    int CheckLines(int col, int row, bool* pbLayerCleared, bool bLanded);
+    // Sets off the pieces around the cell (within two steps when big): how many direct neighbours went.
+    int Blast(int col, int row, bool bBig);
+    int HitBlockersAround(int col, int row);
+    void RerollColours();
+    void ClearHint();
     void AddScore(float fPoints);
+    // 1 when a move is left (its cells marked as the hint), -1 - i when only power-up i can help, else 0.
+    int FindMove();
 
     // The cell under a screen position, without the shake; it may lie outside the grid.
     void GetCellAt(int x, int y, int* pCol, int* pRow) const;
     // The top-left corner of a cell relative to the board origin.
     float GetCellX(int col) const { return static_cast<float>(col * m_iColPitch); }
     float GetCellY(int col, int row) const { return static_cast<float>(row * m_iRowH + (col & 1 ? m_iOddShift : 0)); }
+    // The centre of a piece on the screen, without the shake.
+    D3DXVECTOR2 GetPieceCentre(const CPiece& piece) const
+    {
+        return D3DXVECTOR2(piece.m_fX + static_cast<float>(m_iHalfW) + m_fOffsetX,
+                           piece.m_fY + static_cast<float>(m_iHalfH) + m_fOffsetY);
+    }
     bool IsInGrid(int col, int row) const
     {
         return m_ppCells && col >= 0 && col < m_iCols && row >= 0 && row < m_iRows;
@@ -285,6 +312,15 @@ private:
     bool HasLineThrough(int col, int row, bool bHexagonalRequest) const;
     void FindExit();
     void MakeDecorations();
+    // The piece at a cell; null outside the grid and for an empty cell.
+    CPiece* PieceAt(int col, int row) const { return IsInGrid(col, row) ? m_ppCells[col][row].m_pPiece : nullptr; }
+    // The cell one step in a direction of the neighbour table, from the parity of the cell's column.
+    void StepFrom(int col, int row, int iDirection, int* pCol, int* pRow) const;
+    int Opposite(int iDirection) const { return m_bHexagonal ? 5 - iDirection : (iDirection + 2) % 4; }
+    void RunThrough(int col, int row, int iDirection, int iType, std::vector<CPiece*>& run) const;
+    void SendCharge(const CPiece& piece);
+    bool FindSwapMove(int col, int row);
+    bool FindExchangeMove(int col, int row);
     // Leaves the board as a refused level does: no grid, nothing to play, and a pause window can still
     // leave the level.
     int RefuseLevel();

@@ -3,12 +3,29 @@
 
 #include "media/sprite_set.h"
 #include "platform/graphics.h"
+#include "platform/math.h"
+
+// The layers a particle is drawn in; each screen draws the layers it shows at its own point of the
+// drawing order.
+enum EffectLayer
+{
+    LayerBoard = 1,
+    LayerScreen = 2,
+    LayerScreenAdditive = 4,
+    LayerTopAdditive = 32,
+};
 
 class CEffectsManager
 {
 public:
     void Clear() {} // deletes every particle; empty until the particles land
     void Update(float) {}
+    // Empty until the particles land: one text particle, and the explosion preset (debris, a ring and a
+    // shrinking flash, scaled by size).
+    void AddTextParticle(const WORD* pGlyphs, int nCount, int iFont, D3DXVECTOR2 vPosition, D3DXVECTOR2 vAcceleration,
+                         D3DXVECTOR2 vVelocity, float fLifetime, float fScale, float fScaleRate, float fRotation,
+                         float fSpin, float fFadeOut, float fFadeIn, D3DCOLOR colour, BYTE bLayers);
+    void EmitExplosion(float x, float y, float fSize, BYTE bLayers);
     // The effects sprite set (the loading step loads entry 56); the sprite set's result.
     int LoadSprites(int iEntry) { return m_Sprites.Load(iEntry); }
     CSpriteSet m_Sprites;

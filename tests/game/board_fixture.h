@@ -7,6 +7,7 @@
 #include "media/string_table.h"
 #include "platform/system.h"
 #include "shell/player_files.h"
+#include "support/game_strings.h"
 #include "support/test_support.h"
 #include "writers/level_writer.h"
 
@@ -22,11 +23,7 @@ protected:
     {
         StringCchCopyW(g_szUserDataFolder, MAX_PATH, Utf8ToWide(m_Dir.Path() + "/").c_str());
         g_pStringTable = new CStringTable();
-        if (FILE* pFile = std::fopen(QM_GAME_FOLDER "/Resources/strings.qls", "rb"))
-        {
-            g_pStringTable->Load(pFile);
-            std::fclose(pFile);
-        }
+        ASSERT_TRUE(LoadGameStrings(*g_pStringTable));
         ResetProgress(true);
     }
     void TearDown() override
@@ -56,6 +53,72 @@ protected:
         return text;
     }
     static std::string Text(int id) { return WideToUtf8(g_pStringTable->GetText(id)); }
+
+    // A board drawn as rows of characters, one a level cell: '.' a hole, ' ' an empty cell, 'a' to 'j'
+    // the colour types 0 to 9 (the palette is the identity, so a colour's index is its type), 'W' wild,
+    // 'S' stone, 'O' boulder, 'K' block, 'B' bomb, 'X' strike bomb, 'T' time, 'G' goal, 'U' buried.
+    // Every piece has appeared and rests; modifiers are set by the test.
+    void Picture(bool bHexagonal, int iGameType, const std::vector<std::string>& rows)
+    {
+        const int nRows = static_cast<int>(rows.size()), nCols = static_cast<int>(rows[0].size());
+        SLevel level = MakeLevel(bHexagonal, nCols, nRows, 0);
+        for (int row = 0; row < nRows; ++row)
+            for (int col = 0; col < nCols; ++col)
+                level.At(col, row).m_nKind = rows[row][col] == '.' ? 0 : 1;
+        // The exit column needs a cell; the picture's holes may take all of column 0.
+        for (int col = 0; col < nCols; ++col)
+            if (rows[0][col] != '.')
+            {
+                level.m_nExit = col;
+                break;
+            }
+        ASSERT_EQ(Build(level, iGameType, bHexagonal), 0);
+        for (int i = 0; i < PieceColourCount; ++i)
+            g_Board.m_aPalette[i] = i;
+        const std::string kSpecials = "WSBXTOKGU";
+        const int kTypes[] = {PieceWild,    PieceStone, PieceBomb, PieceStrikeBomb, PieceTime,
+                              PieceBoulder, PieceBlock, PieceGoal, PieceBuried};
+        for (int row = 0; row < nRows; ++row)
+            for (int col = 0; col < nCols; ++col)
+            {
+                CBoardCell& cell = Cell(col, row);
+                const char ch = rows[row][col];
+                if (ch == '.')
+                    continue;
+                if (ch == ' ')
+                {
+                    delete cell.m_pPiece;
+                    cell.m_pPiece = nullptr;
+                    continue;
+                }
+                CPiece* pPiece = cell.m_pPiece;
+                pPiece->m_fAppear = 1;
+                pPiece->m_iLock = 0;
+                pPiece->m_bFrozen = 0;
+                if (ch >= 'a' && ch <= 'j')
+                    pPiece->m_iType = pPiece->m_iColour = ch - 'a';
+                else
+                {
+                    pPiece->m_iType = kTypes[kSpecials.find(ch)];
+                    pPiece->m_iColour = pPiece->m_iType == PieceBomb         ? ColourIndexBomb
+                                        : pPiece->m_iType == PieceStrikeBomb ? ColourIndexStrikeBomb
+                                                                             : ColourIndexSpecial;
+                }
+            }
+    }
+    // The board's hint marks over the level cells, as rows of '*' and '-'.
+    static std::vector<std::string> Hints()
+    {
+        std::vector<std::string> rows;
+        for (int row = 1; row < g_Board.m_iRows - 1; ++row)
+        {
+            std::string line;
+            for (int col = 2; col < g_Board.m_iCols - 1; ++col)
+                line += g_Board.m_ppCells[col][row].m_bHint ? '*' : '-';
+            rows.push_back(line);
+        }
+        return rows;
+    }
 
     CTempDir m_Dir;
 };

@@ -201,4 +201,20 @@ TEST_F(KitLevels, EveryLevelIsPlayableInEveryGameTypeAndRisesInDifficulty)
     }
 }
 
+// From a fixed seed every level's first board leaves the player a move. (A board without one is
+// reshuffled in play; about one start in a few hundred of the exchange game needs it.)
+TEST_F(KitLevels, EveryLevelStartsWithAMoveInEveryGameType)
+{
+    for (int bHexagonal : {0, 1})
+        for (int iLevel = 0; iLevel < 96; ++iLevel)
+            for (int iGameType = GameTypeGroup; iGameType <= GameTypeExchange; ++iGameType)
+            {
+                SCOPED_TRACE(testing::Message() << (bHexagonal ? "hexagonal" : "rectangular") << " level " << iLevel + 1
+                                                << ", game type " << iGameType);
+                crt::srand(42);
+                ASSERT_EQ(Build(Entry(bHexagonal, iLevel), iGameType, bHexagonal, iLevel), 0);
+                EXPECT_EQ(g_Board.FindMove(), 1);
+            }
+}
+
 } // namespace
