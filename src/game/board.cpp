@@ -51,8 +51,6 @@ bool IsSettledForGroups(const CPiece* pPiece)
     return pPiece->m_iState == PieceIdle || (pPiece->m_iState == PieceFalling && pPiece->m_fFallSpeed < 0);
 }
 
-bool IsMatchingColourRequest(int iGameType) { return iGameType == GameTypeSwap || iGameType == GameTypeExchange; }
-
 // Whether the entry can be built whole: every cell is there, the exit column is one of the level's and
 // holds a cell, and every cell's piece kind is one the game knows.
 bool IsBuildableLevel(const BYTE* pEntry, size_t nSize)
@@ -103,7 +101,7 @@ int CBoard::BuildLevel(int iGameType, int bHexagonalRequest, int iLevel, const B
     // No table is read past its rows: an unknown game type plays as chains.
     m_iGameType = iGameType >= GameTypeGroup && iGameType <= GameTypeExchange ? iGameType : GameTypeChain;
     m_bHexagonal = bHexagonalRequest ? 1 : 0;
-    m_iColourCount = (bHexagonalRequest ? 5 : 4) + (IsMatchingColourRequest(m_iGameType) ? 1 : 0);
+    m_iColourCount = (bHexagonalRequest ? 5 : 4) + (IsMatchingColourType(m_iGameType) ? 1 : 0);
     switch (m_iGameType)
     {
     case GameTypeGroup:
@@ -143,7 +141,7 @@ int CBoard::BuildLevel(int iGameType, int bHexagonalRequest, int iLevel, const B
     m_iLayersLeft = 0;
     BuildGrid(pEntry);
     BuryPieces();
-    if (IsMatchingColourRequest(m_iGameType))
+    if (IsMatchingColourType(m_iGameType))
     {
         m_iNextColour = crt::rand() % static_cast<int>(m_iColourCount);
         m_iNextType = m_aPalette[m_iNextColour];
@@ -199,7 +197,7 @@ int CBoard::BuildLevel(int iGameType, int bHexagonalRequest, int iLevel, const B
     g_TipDelay = 8;
     m_fElapsed = 0;
     m_fTimeLimit = static_cast<float>(m_iLayersTotal) * 1.5f + 240.0f +
-                   (IsMatchingColourRequest(m_iGameType) ? 60.0f : 0.0f) - (m_bHexagonal ? 30.0f : 0.0f);
+                   (IsMatchingColourType(m_iGameType) ? 60.0f : 0.0f) - (m_bHexagonal ? 30.0f : 0.0f);
     m_iTimePieces = 0;
     if (iLevel == 0)
         g_InterfaceManager.ShowConversation(72);
@@ -435,7 +433,7 @@ int CBoard::RandomPieceType(int col, int row, int* piColour, bool bNoWild)
     }
     const int nColours = m_iColourCount > 0 ? static_cast<int>(m_iColourCount) : 1;
     int i = crt::rand() % nColours;
-    if (IsMatchingColourRequest(m_iGameType) && nColours > 1 && IsInGrid(col, row + 1))
+    if (IsMatchingColourType(m_iGameType) && nColours > 1 && IsInGrid(col, row + 1))
     {
         const CPiece* pBelow = m_ppCells[col][row + 1].m_pPiece;
         while (pBelow && pBelow->m_iType <= PieceWild && pBelow->m_iType == m_aPalette[i])
@@ -589,7 +587,17 @@ int CBoard::AddFlyer(int iType, float x, float y, float fTargetX, float fTargetY
                                {static_cast<float>(iType), x, y, fTargetX, fTargetY, static_cast<float>(iKind),
                                 static_cast<float>(iValue), static_cast<float>(iTrail)},
                                {}});
-    return 0;
+    return -1;
+}
+
+int CBoard::AddTextFlyer(int iType, float x, float y, int iString, int iFont, float fScale, float fHold,
+                         D3DCOLOR colour)
+{
+    RecordedCalls().push_back({"AddTextFlyer",
+                               {static_cast<float>(iType), x, y, static_cast<float>(iString), static_cast<float>(iFont),
+                                fScale, fHold, static_cast<float>(colour >> 16), static_cast<float>(colour & 0xFFFF)},
+                               {}});
+    return -1;
 }
 
 void CBoard::StepFrom(int col, int row, int iDirection, int* pCol, int* pRow) const
@@ -687,8 +695,7 @@ void CBoard::RunThrough(int col, int row, int iDirection, int iType, std::vector
 void CBoard::SendCharge(const CPiece& piece)
 {
     const int k = piece.m_iColour;
-    const int iGameType = m_iGameType >= GameTypeGroup && m_iGameType <= GameTypeExchange ? m_iGameType : GameTypeChain;
-    if (k < 0 || k >= PowerUpCount || m_afCharge[k] >= g_PowerUpThresholds[iGameType][k] || IsHeld(&piece) ||
+    if (k < 0 || k >= PowerUpCount || m_afCharge[k] >= g_PowerUpThresholds[m_iGameType][k] || IsHeld(&piece) ||
         k > g_Progress.level() / 3)
         return;
     const D3DXVECTOR2 centre = GetPieceCentre(piece);
@@ -829,7 +836,7 @@ void CBoard::RerollColours()
             m_ppColourGrid[col][row] = iColour;
         }
     // Three colours always leave one that makes no line; fewer could not.
-    if (!IsMatchingColourRequest(m_iGameType) || nColours < 3)
+    if (!IsMatchingColourType(m_iGameType) || nColours < 3)
         return;
     auto colourAt = [this](int c, int r)
     { return c >= 0 && c < m_iCols && r >= 0 && r < m_iRows ? m_ppColourGrid[c][r] : -1; };
@@ -993,9 +1000,8 @@ int CBoard::FindMove()
                 return 1;
             }
         }
-    const int iGameType = m_iGameType >= GameTypeGroup && m_iGameType <= GameTypeExchange ? m_iGameType : GameTypeChain;
     for (int i = 0; i < PowerUpCount; ++i)
-        if (m_afCharge[i] >= g_PowerUpThresholds[iGameType][i])
+        if (m_afCharge[i] >= g_PowerUpThresholds[m_iGameType][i])
             return -1 - i;
     return 0;
 }

@@ -14,8 +14,20 @@
 
 enum FlyerType
 {
+    FlyerStrike = 0,
     FlyerCharge = 1,
-    FlyerText = 10
+    FlyerTimeSpark = 2,
+    FlyerComboStrike = 3,
+    FlyerSwap = 4,
+    FlyerGoalDrop = 5,
+    FlyerPowerStrike = 6,
+    FlyerBomb = 7,
+    FlyerFirework = 8,
+    FlyerExchange = 9,
+    FlyerText = 10,
+    FlyerBonusText = 11,
+    FlyerStrikeCarrier = 12,
+    FlyerSweeper = 13,
 };
 
 enum PieceType
@@ -145,6 +157,9 @@ extern const float g_PowerUpThresholds[4][PowerUpCount];
 
 class CFlyer;
 
+// Swaps and exchanges play with one colour more, hold a next piece and make no line at the start.
+inline bool IsMatchingColourType(int iGameType) { return iGameType == GameTypeSwap || iGameType == GameTypeExchange; }
+
 class CBoard
 {
 public:
@@ -161,10 +176,20 @@ public:
     int BuildLevel(int iGameType, int bHexagonalRequest, int iLevel, const BYTE* pEntry, size_t nSize);
     int FreeLevel();
     void FreeDecorations();
-    // Empty until the flyers land; the launch records its call for the tests.
+    // Empty until the flyers land: the launches record their calls for the tests and, launching nothing,
+    // answer -1 as a list that cannot grow does.
     void FreeFlyers() {}
     int AddFlyer(int iType, float x, float y, float fTargetX, float fTargetY, int iKind, int iValue, int iTrail);
-    int AddTextFlyer(int, float, float, int, int, float, float, D3DCOLOR) { return 0; }
+    int AddTextFlyer(int iType, float x, float y, int iString, int iFont, float fScale, float fHold, D3DCOLOR colour);
+    CFlyer* FindFlyer(int /*iType*/) const { return nullptr; }
+    void UpdateFlyers(float, float) {}
+
+    // Empty until the power-ups land: the start at a cell (false when its piece does not qualify) and
+    // the run of the active one.
+    bool StartPowerUp(int /*iPowerUp*/, int /*col*/, int /*row*/) { return false; }
+    void UpdatePowerUp(float, float) {}
+    // Empty until the tally lands.
+    void UpdateResults(float, float, float, float) {}
 
     int RandomPieceType(int col, int row, int* piColour, bool bNoWild);
     bool AreAdjacent(int col1, int row1, int col2, int row2) const;
@@ -209,8 +234,9 @@ public:
 
     // The board's sprite set (the loading step loads entry 67); the sprite set's result.
     int LoadSprites(int iEntry) { return m_Sprites.Load(iEntry); }
-    // Empty until the board lands: the per-frame update and the drawing.
-    void FrameMove(float, float) {}
+    // One frame of the level in play.
+    void FrameMove(float dt, float time);
+    // Empty until the board's drawing lands.
     void Render(float) {}
     // The create hook serves the reset event too; the context is the framework's and unused.
     HRESULT OnCreateDevice(IDirect3DDevice9* pDevice, const D3DSURFACE_DESC* pBackBufferSurfaceDesc, void* pContext);
@@ -249,7 +275,7 @@ public:
     int m_iExitTop = 0, m_iExitBottom = 0;
     BYTE m_bExitOpen = 0;
     float m_fExitGlow = 0;
-    int m_iGameType = GameTypeChain;
+    int m_iGameType = GameTypeChain; // always a game type: the loader plays an unknown one as chains
     int m_bHexagonal = 0;
     int m_iBlastLength = 0;
     int m_iBigBlastLength = 0;
@@ -304,6 +330,72 @@ public:
     int m_iBest = 0;
 
 private:
+    // The cell under the mouse in this frame.
+    struct SHover
+    {
+        bool bValid, bChanged;
+    };
+    void EaseHud(float dt);
+    // The step of the level state; false when the frame ends with it.
+    bool StepState(float dt, float time);
+    bool StepPlay(float dt);
+    void StepWon(float dt);
+    void StepFailed(float dt);
+    void StepSummary(float dt, float time);
+    void SetUpResults();
+    void FinishLevel();
+    // Makes the pieces vanish in a diagonal sweep; true once they are gone.
+    bool VanishPieces(float dt);
+    // Slides the HUD out; true once it is out.
+    bool SlideHudOut(float dt);
+    void EnterSummary();
+    void FailLevel();
+    void OnRightButton();
+
+    // The player's input.
+    void Input(const SHover& hover);
+    bool PressPowerUpBars();
+    void InputGroup(const SHover& hover);
+    void InputChain(const SHover& hover);
+    void InputSwap(const SHover& hover);
+    void InputExchange(const SHover& hover);
+    void ClearGroup(bool bChain);
+    // The piece under the mouse when it is eligible: in the grid, on an active cell, at rest.
+    CPiece* EligiblePiece(const SHover& hover) const;
+    void SetOff(CPiece* pPiece);
+    // Empty until the combo lands: the combo step after a clear, with whether it took a layer.
+    void ComboStep(bool /*bLayerCleared*/) {}
+
+    // The pieces, gravity and refill; false when the frame ends inside the pass.
+    bool PiecePass(float dt);
+    bool StepCell(int col, int row, float dt, bool* pbMoving, bool* pbGap);
+    bool StepTriggered(CPiece* pPiece, int col, int row, float dt);
+    bool StepRemoving(CPiece* pPiece, int col, int row, float dt);
+    void StepFalling(CPiece* pPiece, int col, int row, float dt);
+    void StepGravity(int col);
+    void LaunchStrikes(const CPiece& bomb);
+    void DeleteBuriedBelow(int col, int row);
+    // A set-off bomb, strike bomb or time piece runs its fuse down at 4 a second; true when it goes off
+    // (and starts to go away) in this frame.
+    bool BurnsOut(CPiece* pPiece, float dt);
+    // One layer of a layered cell goes with the piece on it; false when the cell has none.
+    bool TakeLayer(const CPiece& piece, CBoardCell& cell);
+    void SettleLandedLines();
+    // Empty until the combo, goal and reshuffle land: the piece tips, the forced reshuffle, and the
+    // settle work after the landed lines, of which only its end stands.
+    void ShowPieceTips(CPiece&) {}
+    void ForceReshuffle() {}
+    void SettleRest() { m_bSettled = 1; }
+
+    // Particles the pieces make, drawn here so that a seeded run draws the same numbers once the
+    // particles land.
+    void AddPopup(const wchar_t* pszText, int iFont, float x, float y, float vy, float fLife, float fScaleRate = -0.2f);
+    // Shards or chips thrown from random points of the piece's cell, on one of the animation's steps.
+    void AddCellParticles(int iAnim, int nCount, const CPiece& piece, int nSteps, float fVyLow, float fVyHigh);
+    void AddLayerShards(const CPiece& piece, int iKind);
+    void AddPiecePicture(const CPiece& piece);
+    D3DXVECTOR2 GetCellCentre(int col, int row) const;
+
     void BuildGrid(const BYTE* pEntry);
     void SetGeometry(bool bHexagonal);
     void BuryPieces();

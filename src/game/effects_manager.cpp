@@ -10,6 +10,20 @@ std::vector<SRecordedCall>& RecordedCalls()
     return s_Calls;
 }
 
+namespace
+{
+
+// A colour as two floats that hold it exactly.
+void AddColour(std::vector<float>& args, D3DCOLOR colour)
+{
+    args.push_back(static_cast<float>(colour >> 16));
+    args.push_back(static_cast<float>(colour & 0xFFFF));
+}
+
+void Record(const char* pszName, std::vector<float> args) { RecordedCalls().push_back({pszName, std::move(args), {}}); }
+
+} // namespace
+
 void CEffectsManager::AddTextParticle(const WORD* pGlyphs, int nCount, int iFont, D3DXVECTOR2 vPosition,
                                       D3DXVECTOR2 vAcceleration, D3DXVECTOR2 vVelocity, float fLifetime, float fScale,
                                       float fScaleRate, float fRotation, float fSpin, float fFadeOut, float fFadeIn,
@@ -18,9 +32,10 @@ void CEffectsManager::AddTextParticle(const WORD* pGlyphs, int nCount, int iFont
     SRecordedCall call = {"AddTextParticle",
                           {static_cast<float>(nCount), static_cast<float>(iFont), vPosition.x, vPosition.y,
                            vAcceleration.x, vAcceleration.y, vVelocity.x, vVelocity.y, fLifetime, fScale, fScaleRate,
-                           fRotation, fSpin, fFadeOut, fFadeIn, static_cast<float>(colour >> 16),
-                           static_cast<float>(colour & 0xFFFF), static_cast<float>(bLayers)},
+                           fRotation, fSpin, fFadeOut, fFadeIn},
                           {}};
+    AddColour(call.m_Args, colour);
+    call.m_Args.push_back(static_cast<float>(bLayers));
     if (pGlyphs && nCount > 0)
         call.m_Glyphs.assign(pGlyphs, pGlyphs + nCount);
     RecordedCalls().push_back(call);
@@ -28,7 +43,72 @@ void CEffectsManager::AddTextParticle(const WORD* pGlyphs, int nCount, int iFont
 
 void CEffectsManager::EmitExplosion(float x, float y, float fSize, BYTE bLayers)
 {
-    RecordedCalls().push_back({"EmitExplosion", {x, y, fSize, static_cast<float>(bLayers)}, {}});
+    Record("EmitExplosion", {x, y, fSize, static_cast<float>(bLayers)});
+}
+
+void CEffectsManager::AddSpriteParticle(int iAnim, BYTE bAnimate, int iFirstStep, D3DXVECTOR2 vPosition,
+                                        D3DXVECTOR2 vAcceleration, D3DXVECTOR2 vVelocity, float fLifetime, float fScale,
+                                        float fScaleRate, float fRotation, float fSpin, float fFadeOut, float fFadeIn,
+                                        D3DCOLOR colour, BYTE bLayers)
+{
+    std::vector<float> args = {static_cast<float>(iAnim),
+                               static_cast<float>(bAnimate),
+                               static_cast<float>(iFirstStep),
+                               vPosition.x,
+                               vPosition.y,
+                               vAcceleration.x,
+                               vAcceleration.y,
+                               vVelocity.x,
+                               vVelocity.y,
+                               fLifetime,
+                               fScale,
+                               fScaleRate,
+                               fRotation,
+                               fSpin,
+                               fFadeOut,
+                               fFadeIn};
+    AddColour(args, colour);
+    args.push_back(static_cast<float>(bLayers));
+    Record("AddSpriteParticle", std::move(args));
+}
+
+void CEffectsManager::EmitBurst(float x, float y, D3DCOLOR colour, BYTE bLayers)
+{
+    std::vector<float> args = {x, y};
+    AddColour(args, colour);
+    args.push_back(static_cast<float>(bLayers));
+    Record("EmitBurst", std::move(args));
+}
+
+void CEffectsManager::EmitFlash(float x, float y, D3DCOLOR colour, float fSize, BYTE bLayers)
+{
+    std::vector<float> args = {x, y};
+    AddColour(args, colour);
+    args.push_back(fSize);
+    args.push_back(static_cast<float>(bLayers));
+    Record("EmitFlash", std::move(args));
+}
+
+void CEffectsManager::EmitStarRing(float x, float y, D3DCOLOR colour, float fRadius, int nCount, BYTE bLayers)
+{
+    std::vector<float> args = {x, y};
+    AddColour(args, colour);
+    args.push_back(fRadius);
+    args.push_back(static_cast<float>(nCount));
+    args.push_back(static_cast<float>(bLayers));
+    Record("EmitStarRing", std::move(args));
+}
+
+void CEffectsManager::EmitDebris(float x, float y, BYTE bLayers) { Record("EmitDebris", {x, y, float(bLayers)}); }
+
+void CEffectsManager::EmitFountain(float x, float y, BYTE bLayers) { Record("EmitFountain", {x, y, float(bLayers)}); }
+
+void CEffectsManager::EmitDust(float x, float y, D3DCOLOR colour, BYTE bLayers)
+{
+    std::vector<float> args = {x, y};
+    AddColour(args, colour);
+    args.push_back(static_cast<float>(bLayers));
+    Record("EmitDust", std::move(args));
 }
 
 HRESULT CEffectsManager::OnCreateDevice(IDirect3DDevice9* pDevice)

@@ -26,6 +26,18 @@ public:
                          D3DXVECTOR2 vVelocity, float fLifetime, float fScale, float fScaleRate, float fRotation,
                          float fSpin, float fFadeOut, float fFadeIn, D3DCOLOR colour, BYTE bLayers);
     void EmitExplosion(float x, float y, float fSize, BYTE bLayers);
+    // Empty until the particles land: one sprite particle of the effects set (the acceleration comes
+    // before the velocity), the other presets, and the light trails' ageing.
+    void AddSpriteParticle(int iAnim, BYTE bAnimate, int iFirstStep, D3DXVECTOR2 vPosition, D3DXVECTOR2 vAcceleration,
+                           D3DXVECTOR2 vVelocity, float fLifetime, float fScale, float fScaleRate, float fRotation,
+                           float fSpin, float fFadeOut, float fFadeIn, D3DCOLOR colour, BYTE bLayers);
+    void EmitBurst(float x, float y, D3DCOLOR colour, BYTE bLayers);
+    void EmitFlash(float x, float y, D3DCOLOR colour, float fSize, BYTE bLayers);
+    void EmitStarRing(float x, float y, D3DCOLOR colour, float fRadius, int nCount, BYTE bLayers);
+    void EmitDebris(float x, float y, BYTE bLayers);
+    void EmitFountain(float x, float y, BYTE bLayers);
+    void EmitDust(float x, float y, D3DCOLOR colour, BYTE bLayers);
+    void UpdateTrails(float, float) {}
     // The effects sprite set (the loading step loads entry 56); the sprite set's result.
     int LoadSprites(int iEntry) { return m_Sprites.Load(iEntry); }
     CSpriteSet m_Sprites;

@@ -324,3 +324,32 @@ int LoadOggToPCM(const wchar_t* pszPath, BYTE** ppData, DWORD* pdwBytes, WAVEFOR
     *pdwBytes = static_cast<DWORD>(nDecoded);
     return 0;
 }
+
+void PlaySoundCue(int id, DWORD dwFlags)
+{
+    if (g_pSoundManager)
+        g_pSoundManager->Play(id, dwFlags);
+}
+
+void PlaySoundCueUnlessPlaying(int id, DWORD dwFlags)
+{
+    if (g_pSoundManager && !g_pSoundManager->IsPlaying(id))
+        g_pSoundManager->Play(id, dwFlags);
+}
+
+void StopSoundCueIfPlaying(int id)
+{
+    if (g_pSoundManager && g_pSoundManager->IsPlaying(id))
+        g_pSoundManager->Stop(id);
+}
+
+bool IsSoundCuePlaying(int id) { return g_pSoundManager && g_pSoundManager->IsPlaying(id); }
+
+void PlaySoundCueAtPitch(int id, float fRatio)
+{
+    if (!g_pSoundManager)
+        return;
+    if (CSoundSlot* pSlot = g_pSoundManager->GetSlot(id))
+        pSlot->SetFrequency(fRatio);
+    g_pSoundManager->Play(id, 0);
+}

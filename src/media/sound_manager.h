@@ -64,6 +64,15 @@ extern CSoundManager* g_pSoundManager;
 // 1 when the manager started and all 31 sounds were added.
 extern BYTE g_bSoundReady;
 
+// The game's cues through g_pSoundManager, which a game that could not start its sound lacks.
+void PlaySoundCue(int id, DWORD dwFlags = 0);
+// For a sound that must not pile up.
+void PlaySoundCueUnlessPlaying(int id, DWORD dwFlags = 0);
+void StopSoundCueIfPlaying(int id);
+bool IsSoundCuePlaying(int id);
+// Plays the cue at a pitch, as a ratio of the sound's own rate.
+void PlaySoundCueAtPitch(int id, float fRatio);
+
 // Decodes an Ogg Vorbis file whole into 16-bit samples with the stream's own channels and rate; the
 // caller frees the samples with delete[]. Returns 0, -1 (the file does not open), 1 (not an Ogg Vorbis
 // stream, not seekable, or empty), 2 (no memory for the samples) or the decoder's negative error.

@@ -14,6 +14,8 @@ class CInterfaceManager
 public:
     // Empty until the windows land: the info box, closing, the update, the new-profile window without cancel.
     void HideInfoBox() {}
+    // Shows the hover help of that info-box row (-1 hides it); empty until the info box lands.
+    void ShowInfoBox(int /*iRow*/) {}
     void CloseAll(bool) {}
     void Update(float, float) {}
     void OpenNewProfileWindow() {}

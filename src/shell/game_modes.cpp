@@ -24,23 +24,14 @@ constexpr int kBoardSounds[] = {17, 29};
 // The level scene's sprite set.
 constexpr int kLevelSceneSheet = 38;
 
-void PlayUnlessPlaying(int id)
-{
-    if (g_pSoundManager && !g_pSoundManager->IsPlaying(id))
-        g_pSoundManager->Play(id, 1);
-}
-
-void StopIfPlaying(int id)
-{
-    if (g_pSoundManager && g_pSoundManager->IsPlaying(id))
-        g_pSoundManager->Stop(id);
-}
+// Music loops.
+void PlayUnlessPlaying(int id) { PlaySoundCueUnlessPlaying(id, 1); }
 
 // The volumes first, so that a music that starts never starts at an old level.
 void PlayMusic(int iPlay, int iStop)
 {
     ApplyVolumes(g_fEffectsVolume, g_fMusicVolume);
-    StopIfPlaying(iStop);
+    StopSoundCueIfPlaying(iStop);
     PlayUnlessPlaying(iPlay);
 }
 
@@ -160,7 +151,7 @@ void SetGameMode(int mode, int a, int b)
         g_Board.FreeFlyers();
     if (dwCleanups & LeaveStopBoardSounds)
         for (int id : kBoardSounds)
-            StopIfPlaying(id);
+            StopSoundCueIfPlaying(id);
 
     g_GameMode = mode;
     switch (mode)
@@ -203,7 +194,7 @@ void SetGameMode(int mode, int a, int b)
         else
         {
             PlayUnlessPlaying(SOUND_MENU_MUSIC);
-            StopIfPlaying(SOUND_GAME_MUSIC);
+            StopSoundCueIfPlaying(SOUND_GAME_MUSIC);
             g_Back.ChangeState(ENDING, 0, 0);
         }
         break;

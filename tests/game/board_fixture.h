@@ -3,6 +3,7 @@
 #pragma once
 
 #include "game/board.h"
+#include "game/test_support.h"
 #include "media/paths.h"
 #include "media/string_table.h"
 #include "platform/system.h"
@@ -22,15 +23,19 @@ protected:
     void SetUp() override
     {
         StringCchCopyW(g_szUserDataFolder, MAX_PATH, Utf8ToWide(m_Dir.Path() + "/").c_str());
-        g_pStringTable = new CStringTable();
-        ASSERT_TRUE(LoadGameStrings(*g_pStringTable));
+        // A fixture that brings its own table (the shell's sounds do) keeps it.
+        if (!g_pStringTable)
+        {
+            ASSERT_TRUE(LoadGameStrings(m_Strings));
+            g_pStringTable = &m_Strings;
+        }
         ResetProgress(true);
     }
     void TearDown() override
     {
         g_Board.FreeLevel();
-        delete g_pStringTable;
-        g_pStringTable = nullptr;
+        if (g_pStringTable == &m_Strings)
+            g_pStringTable = nullptr;
         g_szUserDataFolder[0] = 0;
     }
 
@@ -53,6 +58,15 @@ protected:
         return text;
     }
     static std::string Text(int id) { return WideToUtf8(g_pStringTable->GetText(id)); }
+    // What the stand-ins of the flyers and the effects were asked for, by name.
+    static std::vector<SRecordedCall> Calls(const std::string& name)
+    {
+        std::vector<SRecordedCall> calls;
+        for (const SRecordedCall& call : RecordedCalls())
+            if (call.m_Name == name)
+                calls.push_back(call);
+        return calls;
+    }
 
     // A board drawn as rows of characters, one a level cell: '.' a hole, ' ' an empty cell, 'a' to 'j'
     // the colour types 0 to 9 (the palette is the identity, so a colour's index is its type), 'W' wild,
@@ -121,6 +135,7 @@ protected:
     }
 
     CTempDir m_Dir;
+    CStringTable m_Strings;
 };
 
 // How many values of the generator were drawn since it was seeded, by finding where the next values

@@ -16,14 +16,6 @@ protected:
         BoardTest::SetUp();
         RecordedCalls().clear();
     }
-    static std::vector<SRecordedCall> Calls(const std::string& name)
-    {
-        std::vector<SRecordedCall> calls;
-        for (const SRecordedCall& call : RecordedCalls())
-            if (call.m_Name == name)
-                calls.push_back(call);
-        return calls;
-    }
     // The level cells of the marked group, in the order marked.
     static std::vector<std::pair<int, int>> Group()
     {
