@@ -51,6 +51,7 @@ TEST(TickFlags, RiseOncePerPeriodPassedStrictly)
 } // namespace
 
 // Frame move driven directly on the recording device, over the real packs of the built data set.
+#include "device_fixture.h"
 #include "game/board.h"
 #include "game/effects_manager.h"
 #include "media/mesh_manager.h"
@@ -75,52 +76,6 @@ TEST(TickFlags, RiseOncePerPeriodPassedStrictly)
 
 namespace
 {
-
-class FrameMoveOnDevice : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        StringCchPrintfW(g_szExeFolder, MAX_PATH, L"%s/", Utf8ToWide(QM_GAME_FOLDER).c_str());
-        StringCchPrintfW(g_szUserDataFolder, MAX_PATH, L"%s/", Utf8ToWide(m_Dir.Path()).c_str());
-        StringCchPrintfW(g_szTempFile, MAX_PATH, L"%sdata.tmp", g_szUserDataFolder);
-        // The framework hands out the recording device, and its events reach the game's callbacks.
-        DXUTSetCallbackDeviceCreated(OnCreateDevice);
-        DXUTSetCallbackDeviceReset(OnResetDevice);
-        DXUTSetCallbackDeviceLost(OnLostDevice);
-        DXUTSetCallbackDeviceDestroyed(OnDestroyDevice);
-        DXUTSetTestDevice(m_Recorder.GetDevice());
-        DXUTInit(false, false, false);
-        ASSERT_EQ(DXUTCreateWindow(L"Quillmere"), S_OK);
-        ASSERT_EQ(DXUTCreateDevice(D3DADAPTER_DEFAULT, true, 800, 600, nullptr, nullptr), S_OK);
-        std::remove((m_Dir / "error.log").c_str());
-        g_TickFlags.Reset();
-        g_bTransitionActive = 0;
-        g_InterfaceManager.inputBlocked = 0;
-        g_bPauseAllowed = 0;
-    }
-    void TearDown() override
-    {
-        DXUTShutdown();
-        DXUTSetTestDevice(nullptr);
-        g_szExeFolder[0] = g_szUserDataFolder[0] = g_szTempFile[0] = 0;
-    }
-    void Frame(float dt = 0.04f)
-    {
-        m_fTime += dt;
-        OnFrameMove(m_Recorder.GetDevice(), m_fTime, dt);
-    }
-    std::string ErrorLog()
-    {
-        std::string text;
-        ReadTextFile(m_Dir / "error.log", text);
-        return text;
-    }
-
-    CTempDir m_Dir;
-    CRecordingDevice m_Recorder;
-    double m_fTime = 0;
-};
 
 TEST_F(FrameMoveOnDevice, LoadingRunsEachLoadOnceAtItsThresholdThenZoomsToTheMenu)
 {

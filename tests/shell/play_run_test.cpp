@@ -1,0 +1,223 @@
+// Levels of the data set played through the game's own frame move by a scripted player that reads the
+// board and only moves and clicks the mouse: each timed run ends when its clock runs out, through the
+// failed sequence and the results, on the level screen, with the level not recorded as completed.
+#include "device_fixture.h"
+#include "game/board.h"
+#include "shell/game_modes.h"
+#include "shell/input.h"
+#include "shell/player_files.h"
+#include "support/test_profile.h"
+
+#include <cstring>
+#include <deque>
+
+namespace
+{
+
+// A mouse event for the start of a frame.
+struct SMouse
+{
+    bool m_bDown;
+    int m_iX, m_iY;
+};
+
+std::pair<int, int> CentreOf(int col, int row)
+{
+    return {static_cast<int>(g_Board.GetCellX(col) + static_cast<float>(g_Board.m_iHalfW) + g_Board.m_fOffsetX),
+            static_cast<int>(g_Board.GetCellY(col, row) + static_cast<float>(g_Board.m_iHalfH) + g_Board.m_fOffsetY)};
+}
+
+const CPiece* RestingColourPiece(int col, int row)
+{
+    if (!g_Board.IsInGrid(col, row) || !g_Board.m_ppCells[col][row].m_bActive)
+        return nullptr;
+    const CPiece* pPiece = g_Board.m_ppCells[col][row].m_pPiece;
+    return pPiece && pPiece->m_iType < PieceColourCount && pPiece->m_iState == PieceIdle && pPiece->m_fAppear >= 1 &&
+                   !pPiece->m_iLock && !pPiece->m_bFrozen
+               ? pPiece
+               : nullptr;
+}
+
+// The player's next move, read from the board: the mouse events that make it, one a frame.
+std::deque<SMouse> ChooseMove()
+{
+    auto click = [](int col, int row)
+    {
+        const auto p = CentreOf(col, row);
+        return std::deque<SMouse>{{true, p.first, p.second}, {false, p.first, p.second}};
+    };
+    for (int row = g_Board.m_iRows - 2; row >= 1; --row)
+        for (int col = 2; col <= g_Board.m_iCols - 2; ++col)
+        {
+            const CPiece* pX = RestingColourPiece(col, row);
+            if (!pX)
+                continue;
+            if (g_Board.m_iGameType == GameTypeSwap || g_Board.m_iGameType == GameTypeExchange)
+                return click(col, row); // until the flyers land a move only selects
+            int nSteps = 0;
+            const CellStep* pSteps = g_Board.GetNeighbourSteps(col, &nSteps);
+            if (g_Board.m_iGameType == GameTypeGroup)
+            {
+                if (g_Board.CountSameNeighbours(col, row, pX->m_iType) >= 2)
+                    return click(col, row);
+                continue;
+            }
+            // A chain of three: X, a neighbour Y of its kind, and a neighbour Z of Y's other than X.
+            for (int i = 0; i < nSteps; ++i)
+            {
+                const int cy = col + pSteps[i].dx, ry = row + pSteps[i].dy;
+                const CPiece* pY = RestingColourPiece(cy, ry);
+                if (!pY || pY->m_iType != pX->m_iType)
+                    continue;
+                int nYSteps = 0;
+                const CellStep* pYSteps = g_Board.GetNeighbourSteps(cy, &nYSteps);
+                for (int j = 0; j < nYSteps; ++j)
+                {
+                    const int cz = cy + pYSteps[j].dx, rz = ry + pYSteps[j].dy;
+                    const CPiece* pZ = RestingColourPiece(cz, rz);
+                    if (!pZ || pZ->m_iType != pX->m_iType || (cz == col && rz == row))
+                        continue;
+                    const auto x = CentreOf(col, row), y = CentreOf(cy, ry), z = CentreOf(cz, rz);
+                    return {{true, x.first, x.second},
+                            {true, x.first, x.second},
+                            {true, y.first, y.second},
+                            {true, z.first, z.second},
+                            {false, z.first, z.second}};
+                }
+            }
+        }
+    return {};
+}
+
+struct SRun
+{
+    std::vector<float> m_Scores; // the level score after every frame of the puzzle
+    int m_nMoves = 0;
+    int m_nLongestSettle = 0;
+    bool m_bBusyInPlay = false;
+    bool m_bPhaseOne = false;
+    int m_iModeAfter = -1;
+};
+
+class PlayRun : public FrameMoveOnDevice
+{
+protected:
+    void TearDown() override
+    {
+        g_Board.FreeLevel();
+        g_GameMode = GameModeLogos;
+        MouseProc(false, false, false, false, false, 0, 0, 0);
+        FrameMoveOnDevice::TearDown();
+    }
+
+    SRun Play(int iGameType, int iShape, int iLevel, unsigned int uSeed)
+    {
+        ResetProgress(true);
+        g_Progress.level() = iLevel;
+        g_Progress.gameType() = iGameType;
+        g_Progress.boardShape() = iShape;
+        g_Progress.timedMode() = 1;
+        // No window may stop the run.
+        for (int id = TIP_FIRST; id <= TIP_LAST; ++id)
+            g_Progress.tipShown(id) = 1;
+        for (int id = CONVERSATION_FIRST; id <= CONVERSATION_LAST; ++id)
+            g_Progress.conversationShown(id) = 1;
+        g_bHighDetail = 1;
+        // Every run starts from the same frame: no button down, the ticks at their start.
+        MouseProc(false, false, false, false, false, 0, 0, 0);
+        UpdateMouseButtons();
+        UpdateMouseButtons();
+        g_TickFlags.Reset();
+        g_bTransitionActive = 0;
+        crt::srand(uSeed);
+        SetGameMode(GameModePuzzle, iLevel, 0);
+        SRun run;
+        std::deque<SMouse> pending;
+        int nSettleFrames = -1;
+        bool bWasFailed = false;
+        for (int nFrame = 0; nFrame < 20000 && g_GameMode == GameModePuzzle; ++nFrame)
+        {
+            const bool bInput = g_Board.m_iState == BoardPlay && g_Board.m_iBusy == 0 && g_Board.m_ppCells;
+            if (pending.empty() && bInput && g_Board.m_bSettled && nSettleFrames < 0)
+            {
+                pending = ChooseMove();
+                if (!pending.empty())
+                    ++run.m_nMoves;
+            }
+            if (!pending.empty())
+            {
+                const SMouse m = pending.front();
+                pending.pop_front();
+                MouseProc(m.m_bDown, false, false, false, false, 0, m.m_iX, m.m_iY);
+                if (pending.empty() && g_Board.m_iGameType <= GameTypeChain)
+                    nSettleFrames = 0;
+            }
+            Frame();
+            // After every move the board comes to rest again.
+            if (nSettleFrames >= 0 && ++nSettleFrames > 2 && g_Board.m_bSettled)
+            {
+                run.m_nLongestSettle = std::max(run.m_nLongestSettle, nSettleFrames);
+                nSettleFrames = -1;
+            }
+            // Past the first second of play nothing holds the input until flyers and combo land.
+            if (g_Board.m_iState == BoardPlay && g_Board.m_fStateTime <= 0 && g_Board.m_ppCells && g_Board.m_iBusy != 0)
+                run.m_bBusyInPlay = true;
+            if (bWasFailed && g_Board.m_iState == BoardSummary)
+                run.m_bPhaseOne = g_TransitionType == TransitionTurn && g_iTransitionPhase == 1;
+            bWasFailed = g_Board.m_iState == BoardFailed;
+            run.m_Scores.push_back(g_Board.m_fScore);
+        }
+        run.m_iModeAfter = g_GameMode;
+        return run;
+    }
+
+    CTestProfile m_Profile{L"Runner"};
+};
+
+TEST_F(PlayRun, EveryGameTypePlaysItsTimedLevelsOutToTheLevelScreen)
+{
+    struct
+    {
+        int iGameType, iShape, iLevel;
+    } const kRuns[] = {
+        {GameTypeGroup, 0, 0}, {GameTypeGroup, 2, 47}, {GameTypeChain, 2, 12},   {GameTypeChain, 0, 95},
+        {GameTypeSwap, 0, 30}, {GameTypeSwap, 2, 60},  {GameTypeExchange, 2, 5}, {GameTypeExchange, 0, 80},
+    };
+    for (const auto& r : kRuns)
+    {
+        SCOPED_TRACE(testing::Message() << "game type " << r.iGameType << ", shape " << r.iShape << ", level "
+                                        << r.iLevel + 1);
+        const SRun run = Play(r.iGameType, r.iShape, r.iLevel, 2027);
+        EXPECT_EQ(run.m_iModeAfter, GameModeLevelScene);
+        EXPECT_GT(run.m_nMoves, 0);
+        if (r.iGameType <= GameTypeChain)
+        {
+            EXPECT_GT(run.m_Scores.back(), 0.0f) << "the moves scored";
+            EXPECT_GT(run.m_nLongestSettle, 0);
+            EXPECT_LE(run.m_nLongestSettle, 200) << "every move comes to rest within a bound";
+        }
+        EXPECT_FALSE(run.m_bBusyInPlay);
+        EXPECT_TRUE(run.m_bPhaseOne) << "with high detail the turn starts at its second phase";
+        EXPECT_EQ(g_Progress.level(), r.iLevel) << "a level that ran out is not completed";
+        std::string saved;
+        ASSERT_TRUE(ReadTextFile(m_Dir / "Runner.sav", saved));
+        ASSERT_EQ(saved.size(), 800u);
+        int32_t iSavedLevel = 0;
+        std::memcpy(&iSavedLevel, saved.data() + 4, 4);
+        EXPECT_EQ(iSavedLevel, r.iLevel);
+        g_bTransitionActive = 0;
+    }
+    EXPECT_EQ(UnknownLogMessages(ErrorLog()), std::vector<std::string>()) << ErrorLog();
+}
+
+TEST_F(PlayRun, OneSeedPlaysTheSameFramesTwice)
+{
+    const SRun first = Play(GameTypeChain, 0, 20, 99);
+    g_bTransitionActive = 0;
+    const SRun second = Play(GameTypeChain, 0, 20, 99);
+    EXPECT_GT(first.m_nMoves, 3);
+    EXPECT_EQ(first.m_nMoves, second.m_nMoves);
+    EXPECT_EQ(first.m_Scores, second.m_Scores);
+}
+
+} // namespace
