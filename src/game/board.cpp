@@ -581,23 +581,9 @@ HRESULT CBoard::OnDestroyDevice(void*)
 // ---------------------------------------------------------------------------------------------
 // Groups, lines and blasts
 
-int CBoard::AddFlyer(int iType, float x, float y, float fTargetX, float fTargetY, int iKind, int iValue, int iTrail)
+void CBoard::ComboStep(bool bLayerCleared)
 {
-    RecordedCalls().push_back({"AddFlyer",
-                               {static_cast<float>(iType), x, y, fTargetX, fTargetY, static_cast<float>(iKind),
-                                static_cast<float>(iValue), static_cast<float>(iTrail)},
-                               {}});
-    return -1;
-}
-
-int CBoard::AddTextFlyer(int iType, float x, float y, int iString, int iFont, float fScale, float fHold,
-                         D3DCOLOR colour)
-{
-    RecordedCalls().push_back({"AddTextFlyer",
-                               {static_cast<float>(iType), x, y, static_cast<float>(iString), static_cast<float>(iFont),
-                                fScale, fHold, static_cast<float>(colour >> 16), static_cast<float>(colour & 0xFFFF)},
-                               {}});
-    return -1;
+    RecordedCalls().push_back({"ComboStep", {bLayerCleared ? 1.0f : 0.0f}, {}});
 }
 
 void CBoard::StepFrom(int col, int row, int iDirection, int* pCol, int* pRow) const

@@ -4,6 +4,7 @@
 // 0, 1 and the last, and the top and bottom rows.
 #pragma once
 
+#include "game/flyer.h"
 #include "media/sprite.h"
 #include "media/sprite_set.h"
 #include "platform/graphics.h"
@@ -152,10 +153,12 @@ extern const CellStep g_HexNeighbours[2][6];
 // Seconds before a one-time piece tip may show.
 extern float g_TipDelay;
 
+// The picture of a level's goal item in the screen manager's sheet, which the goal piece carries, the
+// goal drop shows and the HUD completes; null when the sheet does not hold it.
+const SpritePiece* GetGoalItemPiece(const CSpriteSet& sheet, int iLevel);
+
 // The charge each power-up bar needs, by game type.
 extern const float g_PowerUpThresholds[4][PowerUpCount];
-
-class CFlyer;
 
 // Swaps and exchanges play with one colour more, hold a next piece and make no line at the start.
 inline bool IsMatchingColourType(int iGameType) { return iGameType == GameTypeSwap || iGameType == GameTypeExchange; }
@@ -176,13 +179,17 @@ public:
     int BuildLevel(int iGameType, int bHexagonalRequest, int iLevel, const BYTE* pEntry, size_t nSize);
     int FreeLevel();
     void FreeDecorations();
-    // Empty until the flyers land: the launches record their calls for the tests and, launching nothing,
-    // answer -1 as a list that cannot grow does.
-    void FreeFlyers() {}
+    // The flyers: a launch returns the flyer's index in the list, or the list's failure code, in which
+    // case nothing of the launch happened.
     int AddFlyer(int iType, float x, float y, float fTargetX, float fTargetY, int iKind, int iValue, int iTrail);
     int AddTextFlyer(int iType, float x, float y, int iString, int iFont, float fScale, float fHold, D3DCOLOR colour);
-    CFlyer* FindFlyer(int /*iType*/) const { return nullptr; }
-    void UpdateFlyers(float, float) {}
+    // The first flyer of that type in list order; null when there is none.
+    CFlyer* FindFlyer(int iType) const;
+    void FreeFlyers();
+    // Moves every flyer one frame on and runs the actions of those that arrive; time is not used.
+    void UpdateFlyers(float dt, float time);
+    // Draws the flyers in list order, inside the frame's sprite batch; time turns the glows.
+    void RenderFlyers(float time);
 
     // Empty until the power-ups land: the start at a cell (false when its piece does not qualify) and
     // the run of the active one.
@@ -363,8 +370,9 @@ private:
     // The piece under the mouse when it is eligible: in the grid, on an active cell, at rest.
     CPiece* EligiblePiece(const SHover& hover) const;
     void SetOff(CPiece* pPiece);
-    // Empty until the combo lands: the combo step after a clear, with whether it took a layer.
-    void ComboStep(bool /*bLayerCleared*/) {}
+    // Empty until the combo lands: the combo step after a clear, with whether it took a layer; it
+    // records its calls for the tests.
+    void ComboStep(bool bLayerCleared);
 
     // The pieces, gravity and refill; false when the frame ends inside the pass.
     bool PiecePass(float dt);
@@ -395,6 +403,25 @@ private:
     void AddLayerShards(const CPiece& piece, int iKind);
     void AddPiecePicture(const CPiece& piece);
     D3DXVECTOR2 GetCellCentre(int col, int row) const;
+
+    // The flyers' own steps: true when the flyer is done and goes.
+    bool UpdateFlight(CFlyer& flyer, float dt);
+    void ArriveFlight(CFlyer& flyer);
+    bool UpdateSwap(CFlyer& flyer, float dt);
+    bool UpdateExchange(CFlyer& flyer, float dt);
+    bool UpdateBomb(CFlyer& flyer, float dt);
+    bool UpdateFirework(CFlyer& flyer, float dt);
+    bool UpdateText(CFlyer& flyer, float dt);
+    bool UpdateSweeper(CFlyer& flyer, float dt);
+    void StrikeHit(CFlyer& flyer, bool bPowerHit, D3DCOLOR flash);
+    void AddScorePopup(const wchar_t* pszText, int iFont, float x, float y);
+    // The points of the n pieces in the lines a swap or an exchange made, shown above the cell.
+    void ScoreMoveLines(int n, int col, int row);
+    // Takes a slot at the end of the flyer list for a new flyer; the list's failure code when it
+    // cannot grow.
+    HRESULT MakeFlyerRoom(CFlyer** ppFlyer, int* piIndex);
+    void RenderText(const CFlyer& flyer);
+    void RenderGoalDrop(const CFlyer& flyer, float time);
 
     void BuildGrid(const BYTE* pEntry);
     void SetGeometry(bool bHexagonal);

@@ -38,6 +38,9 @@ public:
     void EmitFountain(float x, float y, BYTE bLayers);
     void EmitDust(float x, float y, D3DCOLOR colour, BYTE bLayers);
     void UpdateTrails(float, float) {}
+    // Empty until the light trails land: no trail can be had (-1), and a point for one does nothing.
+    int AllocTrail(int /*iStyle*/, float /*fEmitRate*/, float /*fFadeRate*/) { return -1; }
+    void AddTrailPoint(unsigned int /*uIndex*/, float /*x*/, float /*y*/, float /*fHalfWidth*/) {}
     // The effects sprite set (the loading step loads entry 56); the sprite set's result.
     int LoadSprites(int iEntry) { return m_Sprites.Load(iEntry); }
     CSpriteSet m_Sprites;

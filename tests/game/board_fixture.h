@@ -58,7 +58,33 @@ protected:
         return text;
     }
     static std::string Text(int id) { return WideToUtf8(g_pStringTable->GetText(id)); }
-    // What the stand-ins of the flyers and the effects were asked for, by name.
+    // The flyers in the list as the arguments they were launched with: "AddFlyer" gives the type, start,
+    // target, kind, value and trail style 0 of every flyer but the texts; "AddTextFlyer" the type, anchor,
+    // string, font, scale, hold and colour (as two halves) of the text flyers.
+    static std::vector<SRecordedCall> FlyerCalls(const std::string& name)
+    {
+        std::vector<SRecordedCall> calls;
+        for (int i = 0; i < g_Board.m_Flyers.GetSize(); ++i)
+        {
+            const CFlyer& f = *g_Board.m_Flyers[i];
+            const bool bText = f.m_iType == FlyerText || f.m_iType == FlyerBonusText;
+            if (bText != (name == "AddTextFlyer"))
+                continue;
+            const float fType = static_cast<float>(f.m_iType);
+            if (bText)
+                calls.push_back({name,
+                                 {fType, f.m_fStartX, f.m_fStartY, float(f.m_iRef), float(f.m_iKind), f.m_fDuration,
+                                  f.m_fHold, float(f.m_Sprite.m_Colour >> 16), float(f.m_Sprite.m_Colour & 0xFFFF)},
+                                 {}});
+            else
+                calls.push_back({name,
+                                 {fType, f.m_fStartX, f.m_fStartY, f.m_fTargetX, f.m_fTargetY, float(f.m_iKind),
+                                  float(f.m_iValue), 0},
+                                 {}});
+        }
+        return calls;
+    }
+    // What the stand-ins of the effects were asked for, by name.
     static std::vector<SRecordedCall> Calls(const std::string& name)
     {
         std::vector<SRecordedCall> calls;

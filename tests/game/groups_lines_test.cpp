@@ -166,7 +166,7 @@ TEST_F(GroupsAndLines, LandedLinesScoreWithTheirCascadeLabel)
         EXPECT_EQ(Text(36), std::to_string(nPoints));
         EXPECT_EQ(Text(37), std::to_string(10 + nPoints));
         EXPECT_EQ(g_Board.m_iCascade, iCascade) << "the callers count cascades";
-        EXPECT_TRUE(Calls("AddFlyer").empty()) << "landed lines send no charge";
+        EXPECT_TRUE(FlyerCalls("AddFlyer").empty()) << "landed lines send no charge";
         const auto texts = Calls("AddTextParticle");
         ASSERT_EQ(texts.size(), 2u);
         // The points 20 pixels above the cell's centre, the label 16 above them.
@@ -220,7 +220,7 @@ TEST_F(GroupsAndLines, PlayerLinesTakeLayersAndSendChargesToOpenBarsThatAreNotFu
         bool bLayer = false;
         ASSERT_EQ(g_Board.CheckLines(2, 1, &bLayer, false), 3);
         EXPECT_TRUE(bLayer) << "a piece of the line stood on a layered cell";
-        const auto charges = Calls("AddFlyer");
+        const auto charges = FlyerCalls("AddFlyer");
         ASSERT_EQ(static_cast<int>(charges.size()), c.nCharges);
         if (c.nCharges == 3)
         {
@@ -241,9 +241,9 @@ TEST_F(GroupsAndLines, TheCrossingPieceChargesOncePerLineAndARemovingPieceIsNotC
     bool bLayer = false;
     ASSERT_EQ(g_Board.CheckLines(3, 2, &bLayer, false), 5);
     int nFromCentre = 0;
-    for (const SRecordedCall& call : Calls("AddFlyer"))
+    for (const SRecordedCall& call : FlyerCalls("AddFlyer"))
         nFromCentre += call.m_Args[1] == -40 + 3 * 40 + 20 && call.m_Args[2] == -36 + 2 * 40 + 20;
-    EXPECT_EQ(Calls("AddFlyer").size(), 6u);
+    EXPECT_EQ(FlyerCalls("AddFlyer").size(), 6u);
     EXPECT_EQ(nFromCentre, 2);
 
     Picture(false, GameTypeGroup, {"aaa"});
@@ -253,7 +253,7 @@ TEST_F(GroupsAndLines, TheCrossingPieceChargesOncePerLineAndARemovingPieceIsNotC
     EXPECT_EQ(g_Board.CheckLines(3, 1, &bLayer, false), 3) << "it still counts in its run";
     EXPECT_EQ(Piece(0, 0)->m_iState, PieceRemoving);
     EXPECT_FALSE(bLayer) << "but takes no second layer";
-    EXPECT_EQ(Calls("AddFlyer").size(), 2u);
+    EXPECT_EQ(FlyerCalls("AddFlyer").size(), 2u);
     EXPECT_EQ(Piece(2, 0)->m_iState, PieceTriggered);
 }
 

@@ -80,7 +80,7 @@ protected:
     static std::vector<SRecordedCall> Flyers(int iType)
     {
         std::vector<SRecordedCall> flyers;
-        for (const SRecordedCall& call : Calls("AddFlyer"))
+        for (const SRecordedCall& call : FlyerCalls("AddFlyer"))
             if (call.m_Args[0] == static_cast<float>(iType))
                 flyers.push_back(call);
         return flyers;
@@ -102,7 +102,7 @@ protected:
     // The bonus message of a big (186) or huge (187) clear, or none (0).
     static void ExpectBonusText(int iString)
     {
-        const std::vector<SRecordedCall> texts = Calls("AddTextFlyer");
+        const std::vector<SRecordedCall> texts = FlyerCalls("AddTextFlyer");
         EXPECT_EQ(g_Board.m_bBigGroup != 0, iString != 0);
         if (iString == 0)
         {
@@ -567,10 +567,10 @@ TEST_F(PlayInput, SwapPairsTwoNeighboursOfDifferentTypesAndOtherwiseMovesTheSele
             EXPECT_EQ(swaps[0].m_Args,
                       (std::vector<float>{FlyerSwap, float(a.first + 2), float(a.second + 1), float(b.first + 2),
                                           float(b.second + 1), fTypeA, fTypeB, 0}));
-            // No flyer took them: they stay in play.
+            // The flyer carries them now.
             for (const CellPos& cell : c.m_Swapped)
             {
-                EXPECT_EQ(Piece(cell)->m_iState, PieceIdle);
+                EXPECT_EQ(Piece(cell)->m_iState, PieceSwapping);
                 EXPECT_EQ(Piece(cell)->m_fHighlight, 0);
             }
             EXPECT_EQ(g_Board.m_bDragging, 0);

@@ -175,7 +175,7 @@ TEST_F(PlayStates, TheClockRunsOnlyInTimedPlayAndWaitsAtTheLimitForTheBoardToRes
     RecordedCalls().clear();
     ASSERT_GT(FramesUntilState(BoardFailed, 200), 0);
     EXPECT_TRUE(Played(8));
-    const auto flyers = Calls("AddTextFlyer");
+    const auto flyers = FlyerCalls("AddTextFlyer");
     ASSERT_EQ(flyers.size(), 1u);
     EXPECT_EQ(flyers[0].m_Args, (std::vector<float>{FlyerText, 400, 300, 52, 0, 1.6f, 1.0f, 0xFFFF, 0xFFFF}));
 }
@@ -224,7 +224,7 @@ TEST_F(PlayStates, AWinRunsTheTimeDownIntoABonusAboveTenPointsOnly)
         EXPECT_EQ(g_Board.m_ppCells, nullptr);
         EXPECT_FLOAT_EQ(g_Board.m_fHudSlide, 1.0f);
         EXPECT_FLOAT_EQ(g_Back.m_fZoomTarget, 1.0f);
-        const auto headings = Calls("AddTextFlyer");
+        const auto headings = FlyerCalls("AddTextFlyer");
         ASSERT_EQ(headings.size(), 2u);
         EXPECT_EQ(headings[0].m_Args[3], 43);
         EXPECT_EQ(headings[1].m_Args[3], 47);
