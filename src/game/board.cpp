@@ -581,11 +581,6 @@ HRESULT CBoard::OnDestroyDevice(void*)
 // ---------------------------------------------------------------------------------------------
 // Groups, lines and blasts
 
-void CBoard::ComboStep(bool bLayerCleared)
-{
-    RecordedCalls().push_back({"ComboStep", {bLayerCleared ? 1.0f : 0.0f}, {}});
-}
-
 void CBoard::StepFrom(int col, int row, int iDirection, int* pCol, int* pRow) const
 {
     int nSteps = 0;

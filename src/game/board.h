@@ -191,10 +191,12 @@ public:
     // Draws the flyers in list order, inside the frame's sprite batch; time turns the glows.
     void RenderFlyers(float time);
 
-    // Empty until the power-ups land: the start at a cell (false when its piece does not qualify) and
-    // the run of the active one.
-    bool StartPowerUp(int /*iPowerUp*/, int /*col*/, int /*row*/) { return false; }
-    void UpdatePowerUp(float, float) {}
+    // Starts a power-up at a cell: false when the cell's piece does not qualify.
+    bool StartPowerUp(int iPowerUp, int col, int row);
+    // Advances the running power-up; time is not used.
+    void UpdatePowerUp(float dt, float time);
+    // Draws the aimed hammer or bomb over its target.
+    void RenderPowerUp(float time);
     // Empty until the tally lands.
     void UpdateResults(float, float, float, float) {}
 
@@ -356,6 +358,8 @@ private:
     // Slides the HUD out; true once it is out.
     bool SlideHudOut(float dt);
     void EnterSummary();
+    // Play ends, won or failed: the marks, the wave and the music go.
+    void EndPlay(int iState);
     void FailLevel();
     void OnRightButton();
 
@@ -370,8 +374,7 @@ private:
     // The piece under the mouse when it is eligible: in the grid, on an active cell, at rest.
     CPiece* EligiblePiece(const SHover& hover) const;
     void SetOff(CPiece* pPiece);
-    // Empty until the combo lands: the combo step after a clear, with whether it took a layer; it
-    // records its calls for the tests.
+    // The combo step after a clear, with whether it took a layer.
     void ComboStep(bool bLayerCleared);
 
     // The pieces, gravity and refill; false when the frame ends inside the pass.
@@ -388,12 +391,25 @@ private:
     bool BurnsOut(CPiece* pPiece, float dt);
     // One layer of a layered cell goes with the piece on it; false when the cell has none.
     bool TakeLayer(const CPiece& piece, CBoardCell& cell);
-    void SettleLandedLines();
-    // Empty until the combo, goal and reshuffle land: the piece tips, the forced reshuffle, and the
-    // settle work after the landed lines, of which only its end stands.
-    void ShowPieceTips(CPiece&) {}
-    void ForceReshuffle() {}
-    void SettleRest() { m_bSettled = 1; }
+    // The landed lines and cascades of a settling; true when lines were found.
+    bool SettleLandedLines();
+    // The one-time tip that explains a special piece the first time it is seen.
+    void ShowPieceTips(CPiece& piece);
+    // A board without a move: new colours for everything, as the shuffle power-up gives them.
+    void ForceReshuffle();
+    // The settle work after the landed lines: the goal, the win, the combo strikes, the thrown bomb and
+    // the move test.
+    void SettleRest(bool bLinesFound);
+    void PlaceGoal(CPiece* pPiece);
+    bool LaunchComboStrikes();
+    void ThrowBomb();
+    // A random cell whose piece passes the test, in up to 20 draws of a column and then a row.
+    CPiece* DrawTarget(bool (*pTest)(const CPiece&), int* pCol, int* pRow);
+    void EndPowerUp(int iSound);
+    // The strikes and the shuffle begin once the board is at rest, with gravity held; false while they
+    // wait.
+    bool BeginSweep(int iFlyer, float x, float y, float fTargetX, float fTargetY);
+    void EndSweep(float dt);
 
     // Particles the pieces make, drawn here so that a seeded run draws the same numbers once the
     // particles land.

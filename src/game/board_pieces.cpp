@@ -63,8 +63,8 @@ bool CBoard::PiecePass(float dt)
     }
     if (m_bSettled == 1)
         return true;
-    SettleLandedLines();
-    SettleRest();
+    const bool bLines = SettleLandedLines();
+    SettleRest(bLines);
     return true;
 }
 
@@ -530,7 +530,7 @@ void CBoard::StepGravity(int col)
     m_pColumnFlags[col] &= static_cast<BYTE>(~ColumnSettle);
 }
 
-void CBoard::SettleLandedLines()
+bool CBoard::SettleLandedLines()
 {
     if (m_iGameType == GameTypeGroup && m_iBusy == 0 && m_iSelectedPowerUp == -1)
         SelectGroup(m_iHoverCol, m_iHoverRow, false);
@@ -552,7 +552,7 @@ void CBoard::SettleLandedLines()
         m_iCascade += 1;
         PlaySoundCue(14);
         PlaySoundCueAtPitch(24, 2.0f + 0.25f * static_cast<float>(m_iCascade));
-        return;
+        return true;
     }
     if (m_iCascade >= m_iHugeSize || m_iCascade >= m_iBigSize)
     {
@@ -561,6 +561,7 @@ void CBoard::SettleLandedLines()
     }
     m_iBest = std::max(m_iBest, m_iCascade);
     m_iCascade = 0;
+    return false;
 }
 
 // ---------------------------------------------------------------------------------------------

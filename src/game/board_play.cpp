@@ -204,28 +204,31 @@ bool CBoard::StepPlay(float dt)
         {
             const int iMove = FindMove();
             if (iMove != 0)
-            {
                 m_iHint = iMove;
-                m_fHintTime = 5;
-            }
             else
                 ForceReshuffle();
+            m_fHintTime = 5;
         }
     }
     OnRightButton();
     return true;
 }
 
-void CBoard::FailLevel()
+void CBoard::EndPlay(int iState)
 {
     ClearMarks(true);
     StopWave();
     m_fStateTime = 0;
-    m_iState = BoardFailed;
+    m_iState = iState;
     m_iSubState = 0;
     PlaySoundCueUnlessPlaying(8);
     StopSoundCueIfPlaying(9);
     g_InterfaceManager.HideInfoBox();
+}
+
+void CBoard::FailLevel()
+{
+    EndPlay(BoardFailed);
     AddTextFlyer(FlyerText, 400, 300, 52, 0, 1.6f, 1.0f, 0xFFFFFFFF);
 }
 

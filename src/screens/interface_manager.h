@@ -7,7 +7,21 @@
 // The options window's full-screen check box.
 constexpr int ID_FULLSCREEN = 1;
 
-class CInterfaceWindow;
+// The arrow of a tip that the game aims at run time.
+constexpr int ID_TIPARROW = 14;
+
+// Until the windows land: an element the game can aim and a window it can move.
+class CInterfaceElement
+{
+public:
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+class CInterfaceWindow
+{
+public:
+    void MoveBy(int, int) {}
+};
 
 class CInterfaceManager
 {
@@ -22,6 +36,9 @@ public:
     // Opens a conversation once per profile: the new window, or null when it was shown before. Empty
     // until the conversations land.
     CInterfaceWindow* ShowConversation(int /*iConversation*/) { return nullptr; }
+    // The open window or the element of an open window with that id; null, until the windows land.
+    CInterfaceWindow* FindWindow(int /*iId*/) { return nullptr; }
+    CInterfaceElement* FindElement(int /*iId*/) { return nullptr; }
     // Sets the check box with this id in the open windows, the newest first; nothing when none is open.
     void SetChecked(int /*iElementId*/, BYTE /*bChecked*/) {}
     // Empty until the windows land: their drawing and the keys and characters they take.

@@ -113,6 +113,8 @@ protected:
                 break;
             }
         ASSERT_EQ(Build(level, iGameType, bHexagonal), 0);
+        // Layers still to go, so that no goal piece comes to a picture's exit unless a test asks for it.
+        g_Board.m_iLayersLeft += 100;
         for (int i = 0; i < PieceColourCount; ++i)
             g_Board.m_aPalette[i] = i;
         const std::string kSpecials = "WSBXTOKGU";

@@ -208,7 +208,8 @@ TEST_F(PlayInput, EveryPressOffTheHudClicksAlsoWhenItMakesAMoveOfItsOwn)
         {"a pair of pieces", GameTypeGroup, -1, false, {3, 1}, 0, 0, {1}, 0, {}},
         {"a group of three", GameTypeGroup, -1, false, {0, 0}, 0, 0, {1, 14}, 36, {}},
         {"a chain's first piece", GameTypeChain, -1, false, {0, 0}, 0, 0, {1, 7}, 0, {{0, 0}}},
-        {"an aimed power-up whose start fails", GameTypeGroup, 0, false, {0, 0}, 0, 0, {1}, 0, {}},
+        // The smash does not take the goal piece.
+        {"an aimed power-up whose start fails", GameTypeGroup, 0, false, {3, 2}, 0, 0, {1}, 0, {}},
         {"off the board, a piece selected",
          GameTypeSwap,
          -1,
@@ -224,7 +225,7 @@ TEST_F(PlayInput, EveryPressOffTheHudClicksAlsoWhenItMakesAMoveOfItsOwn)
     for (const auto& c : kCases)
     {
         SCOPED_TRACE(c.m_pszCase);
-        Play(false, c.m_iGameType, {"aaab", "bcdd"});
+        Play(false, c.m_iGameType, {"aaab", "bcdd", "efgG"});
         if (c.m_bSelectFirst)
         {
             ClickCell(0, 1);

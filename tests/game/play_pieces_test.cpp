@@ -18,6 +18,9 @@ protected:
     {
         Point(799, 599);
         Picture(false, iGameType, rows);
+        // A ready power-up: these small boards have no move, and the board would reshuffle them at every
+        // settling.
+        g_Board.m_afCharge[PowerUpShuffle] = g_PowerUpThresholds[iGameType][PowerUpShuffle];
         StartPlay();
         RecordedCalls().clear();
         Hush();
@@ -356,7 +359,7 @@ TEST_F(PlayPieces, ATimePieceGivesBackThirtySecondsAndLetsAnotherCome)
         EXPECT_EQ(g_Board.m_fElapsed, c.m_fAfter);
         EXPECT_EQ(g_Board.m_iTimePieces, 0);
         EXPECT_TRUE(Played(11));
-        const std::vector<SRecordedCall> flyers = Calls("AddFlyer");
+        const std::vector<SRecordedCall> flyers = FlyerCalls("AddFlyer");
         ASSERT_EQ(flyers.size(), 1u);
         EXPECT_EQ(flyers[0].m_Args, (std::vector<float>{FlyerTimeSpark, centre.x, centre.y, 785, 570, 0, 0, 0}));
         const std::vector<SRecordedCall> texts = Calls("AddTextParticle");
@@ -404,7 +407,7 @@ TEST_F(PlayPieces, AStrikeBombSendsFifteenStrikesAtRestingPiecesAndDropsTheOnesT
         EXPECT_EQ(pBomb->m_iState, PieceRemoving);
         EXPECT_EQ(g_Board.m_fShake, 2.5f);
         EXPECT_TRUE(Played(11));
-        const std::vector<SRecordedCall> strikes = Calls("AddFlyer");
+        const std::vector<SRecordedCall> strikes = FlyerCalls("AddFlyer");
         EXPECT_EQ(strikes.size(), c.m_nStrikes);
         std::set<std::pair<int, int>> targets;
         for (const SRecordedCall& strike : strikes)
@@ -669,7 +672,7 @@ TEST_F(PlayPieces, LandedLinesInSwapsScoreAndCascadeUntilASettlingFindsNone)
     EXPECT_EQ(g_Board.m_fScore, 120);
     EXPECT_EQ(g_Board.m_iCascade, 0);
     EXPECT_EQ(g_Board.m_iBest, 2);
-    EXPECT_TRUE(Calls("AddTextFlyer").empty()) << "below the big size of 4";
+    EXPECT_TRUE(FlyerCalls("AddTextFlyer").empty()) << "below the big size of 4";
     for (int row = 0; row < 6; ++row)
         EXPECT_EQ(Piece(0, row)->m_bFlags & PieceFlagLanded, 0);
 }
@@ -689,6 +692,7 @@ TEST_F(PlayPieces, ACascadeOfTheBigOrHugeSizeShowsItsTextWhenItEnds)
     {
         SCOPED_TRACE(c.m_iCascade);
         RecordedCalls().clear();
+        g_Board.FreeFlyers();
         g_Board.m_bBigGroup = 0;
         g_Board.m_iBest = c.m_iBestBefore;
         g_Board.m_iCascade = c.m_iCascade;
@@ -697,8 +701,13 @@ TEST_F(PlayPieces, ACascadeOfTheBigOrHugeSizeShowsItsTextWhenItEnds)
         EXPECT_EQ(g_Board.m_bSettled, 1);
         EXPECT_EQ(g_Board.m_iCascade, 0);
         EXPECT_EQ(g_Board.m_iBest, c.m_iBest);
-        EXPECT_EQ(g_Board.m_bBigGroup, c.m_iString ? 1 : 0);
-        const std::vector<SRecordedCall> texts = Calls("AddTextFlyer");
+        // A big cascade throws a bomb in the same settling.
+        EXPECT_EQ(g_Board.m_bBigGroup, 0);
+        int nBombs = 0;
+        for (const SRecordedCall& flyer : FlyerCalls("AddFlyer"))
+            nBombs += flyer.m_Args[0] == FlyerBomb;
+        EXPECT_EQ(nBombs, c.m_iString ? 1 : 0);
+        const std::vector<SRecordedCall> texts = FlyerCalls("AddTextFlyer");
         ASSERT_EQ(texts.size(), c.m_iString ? 1u : 0u);
         if (c.m_iString)
         {

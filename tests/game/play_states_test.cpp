@@ -175,9 +175,10 @@ TEST_F(PlayStates, TheClockRunsOnlyInTimedPlayAndWaitsAtTheLimitForTheBoardToRes
     RecordedCalls().clear();
     ASSERT_GT(FramesUntilState(BoardFailed, 200), 0);
     EXPECT_TRUE(Played(8));
+    // The last text says the time is up (a settling of this board without a move reshuffled it first).
     const auto flyers = FlyerCalls("AddTextFlyer");
-    ASSERT_EQ(flyers.size(), 1u);
-    EXPECT_EQ(flyers[0].m_Args, (std::vector<float>{FlyerText, 400, 300, 52, 0, 1.6f, 1.0f, 0xFFFF, 0xFFFF}));
+    ASSERT_FALSE(flyers.empty());
+    EXPECT_EQ(flyers.back().m_Args, (std::vector<float>{FlyerText, 400, 300, 52, 0, 1.6f, 1.0f, 0xFFFF, 0xFFFF}));
 }
 
 TEST_F(PlayStates, AWinRunsTheTimeDownIntoABonusAboveTenPointsOnly)
