@@ -1,6 +1,6 @@
-// The game play's seams for tests, kept out of the headers the game includes: until the flyers and the
-// particles land, their launches record each call here, so that tests can see what the board asked
-// for and in which order.
+// The game play's seams for tests, kept out of the headers the game includes: until the flyers land,
+// their launches record each call here, so that tests can see what the board asked for and in which
+// order; and the effects' presets can be given another generator.
 #pragma once
 
 #include "platform/types.h"
@@ -10,9 +10,12 @@
 
 struct SRecordedCall
 {
-    std::string m_Name;         // "AddFlyer", "AddTextParticle", "EmitExplosion"
+    std::string m_Name;         // "AddFlyer", "AddTextFlyer"
     std::vector<float> m_Args;  // the numeric arguments in order
-    std::vector<WORD> m_Glyphs; // a text particle's glyph-index run
+    std::vector<WORD> m_Glyphs; // unused by the flyers
 };
 
 std::vector<SRecordedCall>& RecordedCalls();
+
+// The generator the presets draw from; null gives them the game's own again.
+void SetEffectsRandomForTests(int (*pfnRand)());

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "game/board.h"
+#include "game/effects_manager.h"
 #include "game/test_support.h"
 #include "media/paths.h"
 #include "media/string_table.h"
@@ -30,10 +31,12 @@ protected:
             g_pStringTable = &m_Strings;
         }
         ResetProgress(true);
+        g_EffectsManager.Clear();
     }
     void TearDown() override
     {
         g_Board.FreeLevel();
+        g_EffectsManager.Clear();
         if (g_pStringTable == &m_Strings)
             g_pStringTable = nullptr;
         g_szUserDataFolder[0] = 0;
@@ -58,7 +61,7 @@ protected:
         return text;
     }
     static std::string Text(int id) { return WideToUtf8(g_pStringTable->GetText(id)); }
-    // What the stand-ins of the flyers and the effects were asked for, by name.
+    // What the stand-ins of the flyers were asked for, by name.
     static std::vector<SRecordedCall> Calls(const std::string& name)
     {
         std::vector<SRecordedCall> calls;
@@ -66,6 +69,41 @@ protected:
             if (call.m_Name == name)
                 calls.push_back(call);
         return calls;
+    }
+    // The particles the board made, nothing updating them here: a text as the arguments it was made
+    // with (count, font, position, acceleration, velocity, lifetime, scale, scale rate, rotation,
+    // spin, fade-out, fade-in, the colour's high and low halves, layers), and its glyphs.
+    static std::vector<float> Args(const CTextParticle& p)
+    {
+        return {float(p.m_iGlyphCount),
+                float(p.m_iFont),
+                p.m_fX,
+                p.m_fY,
+                p.m_fAccX,
+                p.m_fAccY,
+                p.m_fVelX,
+                p.m_fVelY,
+                p.m_fLifetime,
+                p.m_fScale,
+                p.m_fScaleRate,
+                p.m_fRotation,
+                p.m_fSpin,
+                p.m_fFadeOut,
+                p.m_fFadeIn,
+                float(p.m_Colour >> 16),
+                float(p.m_Colour & 0xFFFF),
+                float(p.m_byLayers)};
+    }
+    static std::vector<WORD> Glyphs(const CTextParticle& p) { return {p.m_Glyphs, p.m_Glyphs + p.m_iGlyphCount}; }
+    static const std::vector<CTextParticle>& Texts() { return g_EffectsManager.m_TextParticles; }
+    // The sprite particles of one animation of the effects set, oldest first.
+    static std::vector<CSpriteParticle> Sprites(int iAnim)
+    {
+        std::vector<CSpriteParticle> sprites;
+        for (const CSpriteParticle& p : g_EffectsManager.m_SpriteParticles)
+            if (p.m_Sprite.m_iAnim == iAnim)
+                sprites.push_back(p);
+        return sprites;
     }
 
     // A board drawn as rows of characters, one a level cell: '.' a hole, ' ' an empty cell, 'a' to 'j'
