@@ -223,8 +223,8 @@ void PaintRibbons(CImage& texture)
         for (int x = 0; x < kRibbonColumnWidth; ++x)
         {
             const float u = (static_cast<float>(x) + 0.5f) / kRibbonColumnWidth * 2 - 1; // -1 .. 1 across
-            const float a = Clamp01(0.6f * Falloff(std::fabs(u), 1.0f, 1.6f) + 0.9f * Gauss(u, 0.3f)) *
-                            Clamp01((1 - std::fabs(u)) * 12);
+            const float a = Clamp01(0.7f * Falloff(std::fabs(u), 1.0f, 1.4f) + 0.9f * Gauss(u, 0.35f)) *
+                            Clamp01((1 - std::fabs(u)) * 16 - 0.5f);
             SColour c = Mix(kTints[s], White(), Clamp01(Gauss(u, 0.3f) * 0.8f));
             c.a = a;
             for (int y = 0; y < kRibbonHeight; ++y)
