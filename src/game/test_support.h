@@ -12,7 +12,7 @@ struct SRecordedCall
 {
     std::string m_Name;         // "AddFlyer", "AddTextFlyer"
     std::vector<float> m_Args;  // the numeric arguments in order
-    std::vector<WORD> m_Glyphs; // unused by the flyers
+    std::vector<WORD> m_Glyphs; // a glyph-index run, where a call has one
 };
 
 std::vector<SRecordedCall>& RecordedCalls();
