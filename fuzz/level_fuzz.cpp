@@ -2,6 +2,7 @@
 // the requested shape (bit 2), the rest is the level entry, in a buffer of exactly its size so that a
 // read past it is caught.
 #include "game/board.h"
+#include "game/effects_manager.h"
 #include "game/test_support.h"
 #include "platform/system.h"
 
@@ -51,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     else if (nResult != 1 || g_Board.m_ppCells || g_Board.m_iCols != 0 || g_Board.m_iRows != 0)
         std::abort();
     g_Board.FreeLevel();
-    // The stand-ins of the effects keep what they were asked for; nothing here reads it.
+    // The particles and the flyers' stand-ins keep what they were asked for; nothing here reads it.
+    g_EffectsManager.Clear();
     RecordedCalls().clear();
     return 0;
 }

@@ -1,7 +1,6 @@
 #include "game/board.h"
 
 #include "game/effects_manager.h"
-#include "game/test_support.h"
 #include "media/error_log.h"
 #include "media/resource_pack.h"
 #include "media/string_table.h"

@@ -3,7 +3,6 @@
 // scores the lines it makes, a bomb turns a piece into a bomb.
 #include "game/board.h"
 #include "game/effects_manager.h"
-#include "game/test_support.h"
 #include "media/bitmap_font.h"
 #include "media/sound_manager.h"
 #include "media/string_table.h"

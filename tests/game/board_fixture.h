@@ -3,6 +3,7 @@
 #pragma once
 
 #include "game/board.h"
+#include "game/effects_manager.h"
 #include "game/test_support.h"
 #include "media/paths.h"
 #include "media/string_table.h"
@@ -17,6 +18,14 @@
 #include <string>
 #include <vector>
 
+// A launch as the numbers it was made with, and the glyph run of a text.
+struct SRecordedCall
+{
+    std::string m_Name;
+    std::vector<float> m_Args;
+    std::vector<WORD> m_Glyphs;
+};
+
 class BoardTest : public testing::Test
 {
 protected:
@@ -30,10 +39,12 @@ protected:
             g_pStringTable = &m_Strings;
         }
         ResetProgress(true);
+        g_EffectsManager.Clear();
     }
     void TearDown() override
     {
         g_Board.FreeLevel();
+        g_EffectsManager.Clear();
         if (g_pStringTable == &m_Strings)
             g_pStringTable = nullptr;
         g_szUserDataFolder[0] = 0;
@@ -84,14 +95,81 @@ protected:
         }
         return calls;
     }
-    // What the stand-ins of the effects were asked for, by name.
-    static std::vector<SRecordedCall> Calls(const std::string& name)
+    // How many times the board asked for an effect preset, told by the particles each one makes first
+    // or alone: "Explosion" (its ring), "Flash" (its glow), "Burst" and "Dust" (their puffs), "StarRing"
+    // and "Fountain" (a glow followed by the stars or the falling sparks).
+    static int CountPresets(const std::string& name)
     {
-        std::vector<SRecordedCall> calls;
-        for (const SRecordedCall& call : RecordedCalls())
-            if (call.m_Name == name)
-                calls.push_back(call);
-        return calls;
+        const std::vector<CSpriteParticle>& list = g_EffectsManager.m_SpriteParticles;
+        int n = 0;
+        for (size_t i = 0; i < list.size(); ++i)
+        {
+            const CSpriteParticle& p = list[i];
+            const CSpriteParticle* pNext = i + 1 < list.size() ? &list[i + 1] : nullptr;
+            const int iAnim = p.m_Sprite.m_iAnim;
+            const bool bGlow = iAnim == 11 && pNext;
+            n += name == "Explosion"  ? iAnim == 7
+                 : name == "Flash"    ? iAnim == 24
+                 : name == "Burst"    ? iAnim == 10 && p.m_fScaleRate == 2.4f
+                 : name == "Dust"     ? iAnim == 10 && p.m_fScaleRate == 0.7f
+                 : name == "StarRing" ? bGlow && pNext->m_Sprite.m_iAnim == 1 && pNext->m_fLifetime == 2.0f
+                 : name == "Fountain" ? bGlow && pNext->m_fAccY == 150
+                                      : false;
+        }
+        return n;
+    }
+    // The explosions asked for, as their centre, their ring's scale (0.8 times the size) and layers.
+    static std::vector<std::vector<float>> Explosions()
+    {
+        std::vector<std::vector<float>> explosions;
+        for (const CSpriteParticle& p : Sprites(7))
+            explosions.push_back({p.m_fX, p.m_fY, p.m_fScale, float(p.m_byLayers)});
+        return explosions;
+    }
+    // The text particles that show a text.
+    static std::vector<CTextParticle> TextsOf(const wchar_t* pszText)
+    {
+        const std::vector<WORD> glyphs = g_pStringTable->TextToGlyphs(pszText);
+        std::vector<CTextParticle> texts;
+        for (const CTextParticle& p : Texts())
+            if (Glyphs(p) == glyphs)
+                texts.push_back(p);
+        return texts;
+    }
+    // The particles the board made, nothing updating them here: a text as the arguments it was made
+    // with (count, font, position, acceleration, velocity, lifetime, scale, scale rate, rotation,
+    // spin, fade-out, fade-in, the colour's high and low halves, layers), and its glyphs.
+    static std::vector<float> Args(const CTextParticle& p)
+    {
+        return {float(p.m_iGlyphCount),
+                float(p.m_iFont),
+                p.m_fX,
+                p.m_fY,
+                p.m_fAccX,
+                p.m_fAccY,
+                p.m_fVelX,
+                p.m_fVelY,
+                p.m_fLifetime,
+                p.m_fScale,
+                p.m_fScaleRate,
+                p.m_fRotation,
+                p.m_fSpin,
+                p.m_fFadeOut,
+                p.m_fFadeIn,
+                float(p.m_Colour >> 16),
+                float(p.m_Colour & 0xFFFF),
+                float(p.m_byLayers)};
+    }
+    static std::vector<WORD> Glyphs(const CTextParticle& p) { return {p.m_Glyphs, p.m_Glyphs + p.m_iGlyphCount}; }
+    static const std::vector<CTextParticle>& Texts() { return g_EffectsManager.m_TextParticles; }
+    // The sprite particles of one animation of the effects set, oldest first.
+    static std::vector<CSpriteParticle> Sprites(int iAnim)
+    {
+        std::vector<CSpriteParticle> sprites;
+        for (const CSpriteParticle& p : g_EffectsManager.m_SpriteParticles)
+            if (p.m_Sprite.m_iAnim == iAnim)
+                sprites.push_back(p);
+        return sprites;
     }
 
     // A board drawn as rows of characters, one a level cell: '.' a hole, ' ' an empty cell, 'a' to 'j'

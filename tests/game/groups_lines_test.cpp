@@ -14,7 +14,7 @@ protected:
     void SetUp() override
     {
         BoardTest::SetUp();
-        RecordedCalls().clear();
+        g_EffectsManager.Clear();
     }
     // The level cells of the marked group, in the order marked.
     static std::vector<std::pair<int, int>> Group()
@@ -158,7 +158,8 @@ TEST_F(GroupsAndLines, LandedLinesScoreWithTheirCascadeLabel)
     {
         SCOPED_TRACE(iCascade);
         Picture(false, GameTypeGroup, {"caaa"});
-        RecordedCalls().clear();
+        g_EffectsManager.Clear();
+        g_EffectsManager.Clear();
         g_Board.m_iCascade = iCascade;
         bool bLayer = false;
         ASSERT_EQ(g_Board.CheckLines(3, 1, &bLayer, true), 3);
@@ -167,22 +168,21 @@ TEST_F(GroupsAndLines, LandedLinesScoreWithTheirCascadeLabel)
         EXPECT_EQ(Text(37), std::to_string(10 + nPoints));
         EXPECT_EQ(g_Board.m_iCascade, iCascade) << "the callers count cascades";
         EXPECT_TRUE(FlyerCalls("AddFlyer").empty()) << "landed lines send no charge";
-        const auto texts = Calls("AddTextParticle");
+        const auto& texts = Texts();
         ASSERT_EQ(texts.size(), 2u);
         // The points 20 pixels above the cell's centre, the label 16 above them.
         const float cx = -40 + 3 * 40 + 20, cy = -36 + 40 + 20;
         const std::vector<WORD> points = g_pStringTable->TextToGlyphs(Utf8ToWide(std::to_string(nPoints)).c_str());
-        EXPECT_EQ(texts[0].m_Glyphs, points);
-        EXPECT_EQ(texts[0].m_Args, (std::vector<float>{float(points.size()), 0, cx, cy - 20, 0, 0, 0, -40, 0.7f, 1,
-                                                       -0.2f, 0, 0, 0.2f, 0, 0xFFFF, 0xFFFF, 1}));
+        EXPECT_EQ(Glyphs(texts[0]), points);
+        EXPECT_EQ(Args(texts[0]), (std::vector<float>{float(points.size()), 0, cx, cy - 20, 0, 0, 0, -40, 0.7f, 1,
+                                                      -0.2f, 0, 0, 0.2f, 0, 0xFFFF, 0xFFFF, 1}));
         const int iLabel = kLabels[iCascade];
-        EXPECT_EQ(texts[1].m_Glyphs,
+        EXPECT_EQ(Glyphs(texts[1]),
                   std::vector<WORD>(g_pStringTable->GetGlyphs(iLabel),
                                     g_pStringTable->GetGlyphs(iLabel) + g_pStringTable->GetLength(iLabel)));
-        EXPECT_EQ(texts[1].m_Args[3], cy - 36);
-        EXPECT_EQ(texts[1].m_Args[9], 0.5f);
-        EXPECT_EQ(texts[1].m_Args[15], 0xFFF6);
-        EXPECT_EQ(texts[1].m_Args[16], 0xFF00);
+        EXPECT_EQ(texts[1].m_fY, cy - 36);
+        EXPECT_EQ(texts[1].m_fScale, 0.5f);
+        EXPECT_EQ(texts[1].m_Colour, 0xFFF6FF00u);
         g_Board.m_fScore = 0;
     }
 }
@@ -216,7 +216,8 @@ TEST_F(GroupsAndLines, PlayerLinesTakeLayersAndSendChargesToOpenBarsThatAreNotFu
         Piece(1, 0)->m_bFrozen = c.iModifier == 3 ? 1 : 0;
         Cell(2, 0).m_iKind = 3;
         g_Board.m_afCharge[c.iColour < 4 ? c.iColour : 0] = c.fCharge;
-        RecordedCalls().clear();
+        g_EffectsManager.Clear();
+        g_EffectsManager.Clear();
         bool bLayer = false;
         ASSERT_EQ(g_Board.CheckLines(2, 1, &bLayer, false), 3);
         EXPECT_TRUE(bLayer) << "a piece of the line stood on a layered cell";
@@ -229,7 +230,7 @@ TEST_F(GroupsAndLines, PlayerLinesTakeLayersAndSendChargesToOpenBarsThatAreNotFu
                                                              160.0f + 69 * c.iColour, 570, float(c.iColour), 0, 0}));
             EXPECT_EQ(charges[1].m_Args[1], -40 + 120 + 20) << "then outward along the first entry";
         }
-        EXPECT_TRUE(Calls("AddTextParticle").empty()) << "player lines are scored by their flyer";
+        EXPECT_TRUE(Texts().empty()) << "player lines are scored by their flyer";
         g_Board.m_afCharge[c.iColour < 4 ? c.iColour : 0] = 0;
     }
 }
@@ -249,7 +250,7 @@ TEST_F(GroupsAndLines, TheCrossingPieceChargesOncePerLineAndARemovingPieceIsNotC
     Picture(false, GameTypeGroup, {"aaa"});
     Piece(0, 0)->m_iState = PieceRemoving;
     Cell(0, 0).m_iKind = 2;
-    RecordedCalls().clear();
+    g_EffectsManager.Clear();
     EXPECT_EQ(g_Board.CheckLines(3, 1, &bLayer, false), 3) << "it still counts in its run";
     EXPECT_EQ(Piece(0, 0)->m_iState, PieceRemoving);
     EXPECT_FALSE(bLayer) << "but takes no second layer";
@@ -270,14 +271,22 @@ TEST_F(GroupsAndLines, BlastsSetOffRestingNeighboursWithTheirTimers)
     EXPECT_EQ(Piece(2, 1)->m_iState, PieceIdle) << "the goal stays";
     EXPECT_EQ(Piece(1, 1)->m_iState, PieceIdle) << "the blasted piece itself stays";
     EXPECT_EQ(Piece(0, 0)->m_iState, PieceIdle) << "a small blast reaches one step";
-    EXPECT_TRUE(Calls("EmitExplosion").empty());
+    EXPECT_TRUE(g_EffectsManager.m_SpriteParticles.empty()) << "a small blast makes no explosion";
 
     // A big blast beside the frame, a hole and an empty cell.
     Picture(true, GameTypeGroup, {"aaaaa", "aa.aa", "a  aa", "aaUaa"});
     // The right neighbour was set off by the nested blast before its turn came: only the one below counts.
     ASSERT_EQ(g_Board.Blast(2, 1, true), 1) << "direct neighbours only are counted";
-    ASSERT_EQ(Calls("EmitExplosion").size(), 1u);
-    EXPECT_EQ(Calls("EmitExplosion")[0].m_Args, (std::vector<float>{2 * 39 + 26 - 39, 44 + 22 - 40, 1, 32}));
+    // One explosion of size 1 at the piece's centre over the board: eight embers, a ring and the flash
+    // of scale 5 times the size.
+    ASSERT_EQ(g_EffectsManager.m_SpriteParticles.size(), 10u);
+    ASSERT_EQ(Sprites(7).size(), 1u);
+    const CSpriteParticle flash = g_EffectsManager.m_SpriteParticles.back();
+    EXPECT_EQ(flash.m_Sprite.m_iAnim, 4);
+    EXPECT_EQ(flash.m_fX, 2 * 39 + 26 - 39);
+    EXPECT_EQ(flash.m_fY, 44 + 22 - 40);
+    EXPECT_EQ(flash.m_fScale, 5);
+    EXPECT_EQ(flash.m_byLayers, LayerTopAdditive);
     std::vector<std::string> states;
     for (int row = 0; row < 4; ++row)
     {

@@ -19,13 +19,13 @@ protected:
         BoardTest::SetUp();
         g_TickFlags.Reset();
         g_Progress.timedMode() = 0;
-        RecordedCalls().clear();
+        g_EffectsManager.Clear();
         Release(400, 300);
     }
     void TearDown() override
     {
         Release(0, 0);
-        RecordedCalls().clear();
+        g_EffectsManager.Clear();
         BoardTest::TearDown();
     }
 

@@ -26,7 +26,7 @@ protected:
         Picture(bHexagonal, iGameType, rows);
         StartPlay();
         Hush();
-        RecordedCalls().clear();
+        g_EffectsManager.Clear();
     }
     using BoardTest::Piece;
     static CPiece* Piece(CellPos c) { return Piece(c.first, c.second); }
@@ -89,13 +89,10 @@ protected:
     static void ExpectScoreText(int nPoints, CellPos anchor)
     {
         const std::vector<WORD> glyphs = g_pStringTable->TextToGlyphs(std::to_wstring(nPoints).c_str());
-        std::vector<SRecordedCall> texts;
-        for (const SRecordedCall& call : Calls("AddTextParticle"))
-            if (call.m_Glyphs == glyphs)
-                texts.push_back(call);
+        const std::vector<CTextParticle> texts = TextsOf(std::to_wstring(nPoints).c_str());
         ASSERT_EQ(texts.size(), 1u);
         const CellPos c = Centre(anchor);
-        EXPECT_EQ(texts[0].m_Args,
+        EXPECT_EQ(Args(texts[0]),
                   (std::vector<float>{float(glyphs.size()), 0, float(c.first), float(c.second - 20), 0, 0, 0, -40, 0.7f,
                                       1, -0.2f, 0, 0, 0.2f, 0, 0xFFFF, 0xFFFF, LayerBoard}));
     }
@@ -303,7 +300,7 @@ TEST_F(PlayInput, AGroupClearScoresFourTimesItsSquareAtTheClickedPieceAndBigGrou
         ExpectBonusText(c.m_iString);
         EXPECT_EQ(g_Board.m_iBest, c.m_n);
         EXPECT_EQ(g_Board.m_iGroupCount, 0);
-        EXPECT_TRUE(Calls("EmitExplosion").empty()) << "a group sets off no blast";
+        EXPECT_TRUE(Explosions().empty()) << "a group sets off no blast";
     }
 }
 
@@ -474,14 +471,14 @@ TEST_F(PlayInput, ALongChainBlastsAroundItsLastPieceAndItsMessagesHaveTheirOwnTh
         EXPECT_EQ(nSetOff, c.m_nSetOff);
         // A blast's explosion at the last piece: the chain's own, or the big blast's.
         const CellPos last = Centre(path.back());
-        const auto explosions = Calls("EmitExplosion");
+        const auto explosions = Explosions();
         if (c.m_iBlast == kNone)
             EXPECT_TRUE(explosions.empty());
         else
         {
             ASSERT_EQ(explosions.size(), 1u);
-            EXPECT_EQ(explosions[0].m_Args, (std::vector<float>{float(last.first), float(last.second),
-                                                                c.m_iBlast == kBig ? 1.0f : 0.7f, LayerTopAdditive}));
+            EXPECT_EQ(explosions[0], (std::vector<float>{float(last.first), float(last.second),
+                                                         0.8f * (c.m_iBlast == kBig ? 1.0f : 0.7f), LayerTopAdditive}));
         }
         EXPECT_EQ(g_Board.m_fScore, 5 * c.m_n * c.m_n);
         ExpectScoreText(5 * c.m_n * c.m_n, path.back());

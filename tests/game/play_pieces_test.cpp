@@ -22,7 +22,7 @@ protected:
         // settling.
         g_Board.m_afCharge[PowerUpShuffle] = g_PowerUpThresholds[iGameType][PowerUpShuffle];
         StartPlay();
-        RecordedCalls().clear();
+        g_EffectsManager.Clear();
         Hush();
     }
     static void Empty(int levelCol, int levelRow)
@@ -31,23 +31,15 @@ protected:
         Cell(levelCol, levelRow).m_pPiece = nullptr;
     }
     // The text particles that show a text.
-    static std::vector<SRecordedCall> Popups(const wchar_t* pszText)
-    {
-        const std::vector<WORD> glyphs = g_pStringTable->TextToGlyphs(pszText);
-        std::vector<SRecordedCall> popups;
-        for (const SRecordedCall& call : Calls("AddTextParticle"))
-            if (call.m_Glyphs == glyphs)
-                popups.push_back(call);
-        return popups;
-    }
+    static std::vector<CTextParticle> Popups(const wchar_t* pszText) { return TextsOf(pszText); }
     // The shards, chips and pictures a set-off piece throws, by animation; the fuse sparks, beacons and
     // hints of the cell step are left out.
     static std::map<int, int> Debris()
     {
         std::map<int, int> counts;
-        for (const SRecordedCall& call : Calls("AddSpriteParticle"))
+        for (const CSpriteParticle& p : g_EffectsManager.m_SpriteParticles)
         {
-            const int iAnim = static_cast<int>(call.m_Args[0]);
+            const int iAnim = p.m_Sprite.m_iAnim;
             if (iAnim == 8 || (iAnim >= 18 && iAnim <= 22))
                 ++counts[iAnim];
         }
@@ -234,12 +226,12 @@ TEST_F(PlayPieces, ASetOffPieceActsByItsType)
         EXPECT_EQ(Text(36), std::to_string(static_cast<int>(c.m_After.m_fScore)));
         EXPECT_EQ(pPiece->m_bFrozen, 0);
         EXPECT_EQ(pPiece->m_iLock, c.m_Before.m_iLock == 2 && !c.m_Before.m_bFlags ? 1 : 0);
-        const std::vector<SRecordedCall> texts = Calls("AddTextParticle");
+        const std::vector<CTextParticle>& texts = Texts();
         ASSERT_EQ(texts.size(), c.m_Popup.m_pszText ? 1u : 0u);
         if (c.m_Popup.m_pszText)
         {
             ASSERT_EQ(Popups(c.m_Popup.m_pszText).size(), 1u);
-            const std::vector<float>& args = texts[0].m_Args;
+            const std::vector<float> args = Args(texts[0]);
             EXPECT_EQ(args[1], 1) << "font";
             EXPECT_EQ(args[2], centre.x);
             EXPECT_EQ(args[3], centre.y);
@@ -335,7 +327,7 @@ TEST_F(PlayPieces, ABigBlastSetsOffTheBombsTwoCellsAwayWhichGoOffAQuarterSecondL
     // The pass reaches the bomb on the right after the blast in the same frame, so its fuse is one
     // frame shorter.
     EXPECT_EQ(gone, (std::map<int, int>{{0, 8 + 8}, {2, 8}, {4, 8 + 7}}));
-    EXPECT_EQ(Calls("EmitExplosion").size(), 3u);
+    EXPECT_EQ(Explosions().size(), 3u);
 }
 
 TEST_F(PlayPieces, ATimePieceGivesBackThirtySecondsAndLetsAnotherCome)
@@ -362,12 +354,12 @@ TEST_F(PlayPieces, ATimePieceGivesBackThirtySecondsAndLetsAnotherCome)
         const std::vector<SRecordedCall> flyers = FlyerCalls("AddFlyer");
         ASSERT_EQ(flyers.size(), 1u);
         EXPECT_EQ(flyers[0].m_Args, (std::vector<float>{FlyerTimeSpark, centre.x, centre.y, 785, 570, 0, 0, 0}));
-        const std::vector<SRecordedCall> texts = Calls("AddTextParticle");
+        const std::vector<CTextParticle>& texts = Texts();
         ASSERT_EQ(texts.size(), 1u);
-        EXPECT_EQ(texts[0].m_Glyphs, std::vector<WORD>(g_pStringTable->GetGlyphs(53),
-                                                       g_pStringTable->GetGlyphs(53) + g_pStringTable->GetLength(53)));
-        EXPECT_EQ(Calls("EmitDust").size(), 1u);
-        EXPECT_EQ(Calls("EmitStarRing").size(), 1u);
+        EXPECT_EQ(Glyphs(texts[0]), std::vector<WORD>(g_pStringTable->GetGlyphs(53),
+                                                      g_pStringTable->GetGlyphs(53) + g_pStringTable->GetLength(53)));
+        EXPECT_EQ(CountPresets("Dust"), 1);
+        EXPECT_EQ(CountPresets("StarRing"), 1);
     }
 }
 
@@ -460,7 +452,7 @@ TEST_F(PlayPieces, AboutOneStoneInTwentyBreaksOpenIntoABombAndEndsTheFrame)
         for (int i = 0; i < 200 && !waiting.empty(); ++i)
         {
             const int nBefore = CountPieces(PieceBomb) + CountPieces(PieceStrikeBomb);
-            RecordedCalls().clear();
+            g_EffectsManager.Clear();
             Frame();
             size_t nReached = 0;
             while (nReached < waiting.size() && !isWaiting(waiting[nReached]))
@@ -469,7 +461,7 @@ TEST_F(PlayPieces, AboutOneStoneInTwentyBreaksOpenIntoABombAndEndsTheFrame)
                 ASSERT_TRUE(isWaiting(waiting[k])) << "the pass takes the stones in its order";
             const int nNew = CountPieces(PieceBomb) + CountPieces(PieceStrikeBomb) - nBefore;
             ASSERT_LE(nNew, 1) << "the frame ends with the first bomb";
-            EXPECT_EQ(Calls("EmitBurst").size(), static_cast<size_t>(nNew));
+            EXPECT_EQ(CountPresets("Burst"), nNew);
             if (nNew == 0)
                 EXPECT_EQ(nReached, waiting.size()) << "without a bomb the pass goes through";
             else
@@ -667,7 +659,7 @@ TEST_F(PlayPieces, LandedLinesInSwapsScoreAndCascadeUntilASettlingFindsNone)
     EXPECT_EQ(Frequency(24), 2.5f * 44100);
     EXPECT_EQ(g_Board.m_iBest, 0);
 
-    RecordedCalls().clear();
+    g_EffectsManager.Clear();
     ASSERT_TRUE(SettleWithin(200));
     EXPECT_EQ(g_Board.m_fScore, 120);
     EXPECT_EQ(g_Board.m_iCascade, 0);
@@ -691,7 +683,7 @@ TEST_F(PlayPieces, ACascadeOfTheBigOrHugeSizeShowsItsTextWhenItEnds)
     for (const auto& c : kCases)
     {
         SCOPED_TRACE(c.m_iCascade);
-        RecordedCalls().clear();
+        g_EffectsManager.Clear();
         g_Board.FreeFlyers();
         g_Board.m_bBigGroup = 0;
         g_Board.m_iBest = c.m_iBestBefore;

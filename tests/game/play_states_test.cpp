@@ -172,7 +172,7 @@ TEST_F(PlayStates, TheClockRunsOnlyInTimedPlayAndWaitsAtTheLimitForTheBoardToRes
     Frames(3);
     EXPECT_EQ(g_Board.m_iState, BoardPlay);
     EXPECT_FLOAT_EQ(g_Board.m_fElapsed, g_Board.m_fTimeLimit);
-    RecordedCalls().clear();
+    g_EffectsManager.Clear();
     ASSERT_GT(FramesUntilState(BoardFailed, 200), 0);
     EXPECT_TRUE(Played(8));
     // The last text says the time is up (a settling of this board without a move reshuffled it first).
@@ -203,7 +203,8 @@ TEST_F(PlayStates, AWinRunsTheTimeDownIntoABonusAboveTenPointsOnly)
         g_Board.m_fElapsed = g_Board.m_fTimeLimit - c.m_fLeft;
         g_Board.m_iState = BoardWon;
         g_Board.m_iSubState = 0;
-        RecordedCalls().clear();
+        g_EffectsManager.Clear();
+        g_EffectsManager.Clear();
         Frame();
         EXPECT_EQ(g_Board.m_iSubState, c.m_iTimed ? 1 : 2);
         int nFrames = 0;
@@ -216,10 +217,18 @@ TEST_F(PlayStates, AWinRunsTheTimeDownIntoABonusAboveTenPointsOnly)
         {
             // 200 seconds of the clock a second.
             EXPECT_EQ(nFrames, static_cast<int>(std::ceil(c.m_fLeft / (200 * kDt))));
-            EXPECT_FALSE(Calls("AddTextParticle").empty()) << "the texts of 10 rise from the timer bar";
+            EXPECT_FALSE(Texts().empty()) << "the texts of 10 rise from the timer bar";
         }
         EXPECT_EQ(Text(36), std::to_string(c.m_nBonus));
-        EXPECT_EQ(Calls("EmitFountain").size(), c.m_nBonus ? 1u : 0u);
+        // A fountain over the score: its glow and its fifty sparks.
+        const auto glows = Sprites(11);
+        EXPECT_EQ(glows.size(), c.m_nBonus ? 1u : 0u);
+        EXPECT_EQ(g_EffectsManager.m_SpriteParticles.size(), c.m_nBonus ? 51u : 0u);
+        if (!glows.empty())
+        {
+            EXPECT_EQ(glows[0].m_fX, 120);
+            EXPECT_EQ(glows[0].m_fY, 20);
+        }
         // The pieces vanish in 2 s, the HUD slides out in 1 s, and the results begin on a freed board.
         EXPECT_EQ(FramesUntilState(BoardSummary), 64 + 32);
         EXPECT_EQ(g_Board.m_ppCells, nullptr);
@@ -301,8 +310,9 @@ TEST_F(PlayStates, TheResultsCountTheTotalUpAndAClickSkipsOrFinishes)
     }
     EXPECT_EQ(Text(70), "1250");
     EXPECT_TRUE(Played(16));
-    ASSERT_EQ(Calls("EmitFlash").size(), 1u);
-    EXPECT_EQ(Calls("EmitFlash")[0].m_Args[0], 580);
+    // The flash's star, only a flash makes one.
+    ASSERT_EQ(Sprites(24).size(), 1u);
+    EXPECT_EQ(Sprites(24)[0].m_fX, 580);
 
     // The click that finishes the level records it once and turns to the level screen.
     g_Progress.level() = 4;

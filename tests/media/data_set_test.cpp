@@ -3,13 +3,16 @@
 #include "media/paths.h"
 #include "media/resource_pack.h"
 #include "media/sound_manager.h"
+#include "media/sprite.h"
 #include "media_fixture.h"
 #include "platform/system.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
+#include <png.h>
 #include <set>
 #include <sstream>
 
@@ -191,6 +194,86 @@ TEST(DataSet, TheMediaPackHoldsEveryAddressedEntryOfItsKind)
             break;
         }
         }
+    }
+}
+
+TEST(DataSet, TheEffectsSetHoldsEveryPictureOnOneTextureBelowItsRibbons)
+{
+    CGameFolder folder;
+    CSpriteSet set;
+    ASSERT_EQ(set.Load(56), 0);
+    ASSERT_EQ(set.GetTextureNameCount(), 1) << "a pass of particles is one run of the batch";
+    const int nTexture = g_ResourcePack.FindEntry(L"media.qlp", set.GetTextureName(0));
+    const Bytes png = Entry(L"media.qlp", nTexture);
+    uint32_t nWidth = 0, nHeight = 0;
+    ASSERT_TRUE(IsGamePicture(png, &nWidth, &nHeight));
+    const int nRibbons = static_cast<int>(nHeight) / 4;
+
+    // Every animation the effects draw, with its number of steps.
+    const int kSteps[][2] = {{1, 1},  {2, 2},  {4, 1},  {5, 1},  {7, 2},   {8, 4},  {9, 2},  {10, 1},  {11, 1},
+                             {12, 1}, {14, 1}, {16, 2}, {18, 5}, {19, 11}, {20, 3}, {21, 4}, {22, 15}, {23, 3},
+                             {24, 2}, {25, 2}, {26, 2}, {27, 1}, {28, 1},  {29, 1}, {30, 2}};
+    for (const auto& entry : kSteps)
+    {
+        const int iAnim = entry[0];
+        SCOPED_TRACE("animation " + std::to_string(iAnim));
+        const SpriteAnim* pAnim = set.GetAnim(iAnim);
+        ASSERT_NE(pAnim, nullptr);
+        EXPECT_EQ(pAnim->m_byStepCount, entry[1]);
+        for (int iStep = 0; iStep < pAnim->m_byStepCount; ++iStep)
+        {
+            SCOPED_TRACE("step " + std::to_string(iStep));
+            CSprite sprite(iAnim, 0, 0);
+            sprite.m_iStep = iStep;
+            const SpriteFrame* pFrame = sprite.GetFrame(set);
+            ASSERT_NE(pFrame, nullptr);
+            ASSERT_GT(pFrame->m_byPieceCount, 0);
+            for (int iPiece : pFrame->m_Pieces)
+            {
+                const SpriteRect* pRect = set.GetRect(set.GetPiece(iPiece)->m_iRect);
+                EXPECT_EQ(pRect->m_byTexture, 0);
+                EXPECT_GE(pRect->m_iY, nRibbons) << "the pictures lie below the ribbons";
+                EXPECT_LE(pRect->m_iX + pRect->m_iW, static_cast<int>(nWidth));
+                EXPECT_LE(pRect->m_iY + pRect->m_iH, static_cast<int>(nHeight));
+            }
+            // Centred on the origin, but the ray (from the origin along +x) and the screen flash.
+            const RECT r = sprite.GetBounds(set);
+            if (iAnim == 28)
+                EXPECT_EQ(std::vector<LONG>({r.left, r.top, r.right, r.bottom}), std::vector<LONG>({0, 0, 80, 60}));
+            else
+            {
+                EXPECT_EQ(r.top, -r.bottom);
+                EXPECT_EQ(r.left, iAnim == 16 ? 0 : -r.right);
+            }
+        }
+    }
+    // The rayed glow and ring reach a radius of 42, the blast-reach glow 22.
+    CSprite ring(7, 0, 0), reach(24, 0, 0);
+    ring.m_iStep = reach.m_iStep = 1;
+    EXPECT_GE(ring.GetWidth(set), 84);
+    EXPECT_GE(reach.GetWidth(set), 44);
+
+    // The ribbons: 16 columns in the top quarter, each the same all along v and clear at its sides.
+    png_image image;
+    std::memset(&image, 0, sizeof(image));
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_memory(&image, png.data(), png.size()));
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr));
+    auto at = [&](int x, int y) { return &pixels[(static_cast<size_t>(y) * nWidth + x) * 4]; };
+    const int nColumn = static_cast<int>(nWidth) / 16;
+    for (int s = 0; s < 16; ++s)
+    {
+        SCOPED_TRACE("ribbon " + std::to_string(s));
+        EXPECT_EQ(at(s * nColumn, 0)[3], 0);
+        EXPECT_EQ(at(s * nColumn + nColumn - 1, 0)[3], 0);
+        EXPECT_GT(at(s * nColumn + nColumn / 2, 0)[3], 200) << "bright in its middle";
+        int nDiffering = 0;
+        for (int y = 1; y < nRibbons; ++y)
+            for (int x = s * nColumn; x < (s + 1) * nColumn; ++x)
+                nDiffering += std::memcmp(at(x, y), at(x, 0), 4) != 0;
+        EXPECT_EQ(nDiffering, 0);
     }
 }
 

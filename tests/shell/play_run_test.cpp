@@ -3,9 +3,11 @@
 // failed sequence and the results, on the level screen, with the level not recorded as completed.
 #include "device_fixture.h"
 #include "game/board.h"
+#include "game/effects_manager.h"
 #include "shell/game_modes.h"
 #include "shell/input.h"
 #include "shell/player_files.h"
+#include "support/game_strings.h"
 #include "support/test_profile.h"
 
 #include <cstring>
@@ -356,6 +358,101 @@ TEST_F(PlayRun, TheFirstLevelIsWonInEveryGameTypeAndRecorded)
         EXPECT_EQ(SavedSlot(m_Dir / "Runner.sav", 0), static_cast<int32_t>(run.m_fFinalScore));
         g_bTransitionActive = 0;
     }
+}
+
+TEST_F(PlayRun, AClearedGroupsEffectsAllEndByTheirLifetimeAndAModeChangeEmptiesTheLists)
+{
+    ResetProgress(true);
+    g_Progress.level() = 0;
+    g_Progress.gameType() = GameTypeGroup;
+    g_Progress.boardShape() = 0;
+    g_Progress.timedMode() = 0;
+    for (int id = TIP_FIRST; id <= TIP_LAST; ++id)
+        g_Progress.tipShown(id) = 1;
+    for (int id = CONVERSATION_FIRST; id <= CONVERSATION_LAST; ++id)
+        g_Progress.conversationShown(id) = 1;
+    MouseProc(false, false, false, false, false, 0, 0, 0);
+    UpdateMouseButtons();
+    UpdateMouseButtons();
+    g_TickFlags.Reset();
+    g_bTransitionActive = 0;
+    // The popups are texts of the game's string table, which this run holds for itself.
+    struct SStrings
+    {
+        CStringTable m_Table;
+        ~SStrings() { g_pStringTable = nullptr; }
+    } strings;
+    ASSERT_TRUE(LoadGameStrings(strings.m_Table));
+    g_pStringTable = &strings.m_Table;
+    crt::srand(11);
+    SetGameMode(GameModePuzzle, 0, 0);
+    // Clicks a group once the board rests with its input open; false when there is none in time.
+    auto clickGroup = [&]
+    {
+        for (int nFrame = 0; nFrame < 600; ++nFrame)
+        {
+            if (g_Board.m_iState == BoardPlay && g_Board.m_iBusy == 0 && g_Board.m_bSettled && g_Board.m_ppCells)
+                for (int row = g_Board.m_iRows - 2; row >= 1; --row)
+                    for (int col = 2; col <= g_Board.m_iCols - 2; ++col)
+                    {
+                        const CPiece* pPiece = RestingColourPiece(col, row);
+                        if (!pPiece || g_Board.CountSameNeighbours(col, row, pPiece->m_iType) < 2)
+                            continue;
+                        const auto p = CentreOf(col, row);
+                        MouseProc(true, false, false, false, false, 0, p.first, p.second);
+                        Frame();
+                        MouseProc(false, false, false, false, false, 0, p.first, p.second);
+                        Frame();
+                        return true;
+                    }
+            Frame();
+        }
+        return false;
+    };
+    const std::vector<CSpriteParticle>& sprites = g_EffectsManager.m_SpriteParticles;
+    const std::vector<CTextParticle>& texts = g_EffectsManager.m_TextParticles;
+
+    // The clear's debris (a flash and embers), its piece pictures and its popups, each ending by its
+    // birth plus its lifetime.
+    ASSERT_TRUE(clickGroup());
+    bool bDebris = false, bPieces = false, bPopups = false;
+    double fLastEnd = 0;
+    for (int nFrame = 0; nFrame < 400; ++nFrame)
+    {
+        for (const CSpriteParticle& p : sprites)
+            if (p.m_Sprite.m_iAnim == 4 || p.m_Sprite.m_iAnim == 5 || p.m_Sprite.m_iAnim == 19)
+            {
+                bDebris = bDebris || p.m_Sprite.m_iAnim == 5;
+                bPieces = bPieces || p.m_Sprite.m_iAnim == 19;
+                fLastEnd = std::max(fLastEnd, m_fTime - p.m_fAge + p.m_fLifetime);
+            }
+        for (const CTextParticle& p : texts)
+        {
+            bPopups = true;
+            fLastEnd = std::max(fLastEnd, m_fTime - p.m_fAge + p.m_fLifetime);
+        }
+        if (bDebris && bPieces && bPopups && m_fTime > fLastEnd + 0.05)
+            break;
+        Frame();
+    }
+    EXPECT_TRUE(bDebris);
+    EXPECT_TRUE(bPieces);
+    EXPECT_TRUE(bPopups);
+    EXPECT_GE(fLastEnd, 2.0) << "the piece pictures fly for 2 s";
+    for (const CSpriteParticle& p : sprites)
+        EXPECT_TRUE(p.m_Sprite.m_iAnim != 4 && p.m_Sprite.m_iAnim != 5 && p.m_Sprite.m_iAnim != 19)
+            << "animation " << p.m_Sprite.m_iAnim << " aged " << p.m_fAge;
+    EXPECT_TRUE(texts.empty());
+
+    // Another clear, and a change of mode while its effects fly.
+    ASSERT_TRUE(clickGroup());
+    for (int nFrame = 0; nFrame < 100 && (sprites.empty() || texts.empty()); ++nFrame)
+        Frame();
+    ASSERT_FALSE(sprites.empty());
+    ASSERT_FALSE(texts.empty());
+    SetGameMode(GameModeMainMenu, 0, 0);
+    EXPECT_TRUE(sprites.empty());
+    EXPECT_TRUE(texts.empty());
 }
 
 TEST_F(PlayRun, OneSeedPlaysTheSameFramesTwice)

@@ -400,6 +400,26 @@ CImage PaintSpark(int nSize, const SColour& colour)
     return image;
 }
 
+CImage PaintPiece(int nType, int nSize)
+{
+    CImage image(nSize, nSize);
+    const float c = static_cast<float>(nSize) / 2, r = static_cast<float>(nSize) * 0.38f;
+    if (nType < 10)
+    {
+        image.DrawGem(c, c, r, Piece(nType));
+        return image;
+    }
+    image.DrawGem(c, c, r, Cream());
+    for (int i = 0; i < 10; ++i)
+    {
+        const float a = static_cast<float>(i) * 0.6283185f - 1.5707963f;
+        image.DrawEllipse(c + r * 0.66f * std::cos(a), c + r * 0.66f * std::sin(a), r * 0.17f, r * 0.17f,
+                          Mix(Piece(i), White(), 0.3f), Piece(i), Mix(Piece(i), Ink(), 0.6f), 0.8f);
+    }
+    DrawPolygon(image, StarPoints(c, c + r * 0.04f, r * 0.42f), White(), Gold(), Ink(0.7f), 1);
+    return image;
+}
+
 CImage PaintSoftDot(int nSize, const SColour& colour)
 {
     CImage image(nSize, nSize);

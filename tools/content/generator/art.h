@@ -51,6 +51,9 @@ Points StarPoints(float cx, float cy, float r);
 CImage PaintSpark(int nSize, const SColour& colour);
 // A round soft light, brightest at its centre.
 CImage PaintSoftDot(int nSize, const SColour& colour);
+// A piece of the board by type on a square of the given side: the ten colour gems, and the wild
+// piece (10), a pale gem ringed by all ten colours round a gold star.
+CImage PaintPiece(int nType, int nSize);
 // A puff of smoke from a few soft overlapping clouds; the seed varies their lay.
 CImage PaintSmokePuff(int nSize, int nSeed);
 // A window's body: a dusk panel with a gold rim, an inner bevel, a sheen at the top and a shadow.

@@ -48,6 +48,20 @@ for each slot one part and one target, visible from the start. The sets' texture
 take the indexes no reader addresses; every other unaddressed index below 71 holds a small spare
 picture, so that no index is a hole.
 
+The effects set (56) draws from one 512 x 512 picture, "effects.png", so that a pass of particles is
+one run of the sprite batch. Its top quarter holds the 16 ribbon columns of the light trails, 32
+pixels each, the same all along v, soft across u and clear at their sides (0 warm white, 1 cool
+blue); the pictures lie below, each centred on its origin but the ray (16: from the origin along +x)
+and the flash (28: 80 x 60 of white from the origin). Light is near-white on transparent black, for
+the colour to tint; the pieces, shards, chips, the hint's arrow and the petals are opaque with the
+ink outline. Its animations, steps in order: 1 spark; 2 tinted spark, glint; 4 large soft glow;
+5 ember; 7 rayed glow, rayed ring (both of radius 42); 8 four lock shards; 9 two soft puffs; 10
+burst flash; 11 halo; 12 grain; 14 cell-hint glow; 16 ray, wide shaft; 18 five ice shards; 19 the
+pieces by type (10 the wild piece); 20 three stone chips; 21 four block chips; 22 fifteen layer
+shards, five for each cell kind 2 to 4; 23 three smoke puffs; 24 star, blast-reach glow of radius
+22; 25 goal beam, down arrow; 26 square and hexagonal cell beacons; 27 a dark text backing; 28
+flash; 29 cyan sparkle; 30 two falling petals. The other numbers are empty.
+
 Rules the kit checks as it writes: every picture has power-of-two sides of at most 1024; every
 entry name is unique and none is the start of another; every pack carries version byte 1 (the
 media pack needs it for lookup by name).

@@ -1,4 +1,5 @@
 #include "data.h"
+#include "effects.h"
 #include "fonts.h"
 #include "palette.h"
 #include "writers/mesh_writer.h"
@@ -22,6 +23,7 @@ constexpr int kPlaceholderSteps = 12;
 
 const char* const kTilesName = "tiles_common.png";
 const char* const kMenuPartsName = "menu_parts.png";
+const char* const kEffectsTextureName = "effects.png";
 
 std::string BackdropName(int nTheme)
 {
@@ -127,6 +129,7 @@ enum ELayout
     LayoutOpeningScene, // entered with scene kind -1: backdrop 0, items 1, objects 2
     LayoutChapterScene, // entered with kinds 0 to 2: backdrops 0 to 2, items 3 to 5, objects 6 to 8
     LayoutMenu,
+    LayoutEffects,
 };
 
 struct SSetSpec
@@ -165,7 +168,7 @@ const SSetSpec kSets[] = {
     {46, "set46_level_picture4.spr", 4, "level-scene picture of chapter 4", LayoutPlain},
     {49, "set49_ingame_interface.spr", -1, "in-game interface: HUD, flyers, CBack (CInterfaceManager)", LayoutPlain},
     {54, "set54_interface.spr", -1, "interface windows, cursor (CInterfaceManager)", LayoutPlain},
-    {56, "set56_effects.spr", -1, "effects particles and trails (CEffectsManager)", LayoutPlain},
+    {56, "set56_effects.spr", -1, "effects particles and trails (CEffectsManager)", LayoutEffects},
     {67, "set67_board.spr", -1, "board cells, pieces, decorations (CBoard)", LayoutPlain},
 };
 
@@ -224,16 +227,18 @@ Bytes BuildMediaPack(const SFaces& faces, CCatalogue& catalogue)
           false);
     AddFonts(pack, faces, catalogue);
     AddMeshes(pack, catalogue);
+    const SEffectsSet effects = BuildEffectsSet(kEffectsTextureName);
     for (const SSetSpec& entry : kSets)
     {
         SSpriteSet set = entry.m_Layout == LayoutOpeningScene ? MakePlaceholderSet(entry.m_nTheme, {0}, {2})
                          : entry.m_Layout == LayoutChapterScene
                              ? MakePlaceholderSet(entry.m_nTheme, {0, 1, 2}, {6, 7, 8})
-                         : entry.m_Layout == LayoutMenu ? MakeMenuSet()
-                                                        : MakePlaceholderSet(entry.m_nTheme);
+                         : entry.m_Layout == LayoutMenu    ? MakeMenuSet()
+                         : entry.m_Layout == LayoutEffects ? effects.m_Set
+                                                           : MakePlaceholderSet(entry.m_nTheme);
         pack.SetEntry(entry.m_nIndex, entry.m_pszName, WriteSpriteSet(set));
         catalogue.Add("media.qlp", entry.m_nIndex, entry.m_pszName, "sprite set", entry.m_pszUse,
-                      entry.m_Layout != LayoutMenu);
+                      entry.m_Layout != LayoutMenu && entry.m_Layout != LayoutEffects);
     }
 
     // The textures the sets name take the free places first.
@@ -244,6 +249,8 @@ Bytes BuildMediaPack(const SFaces& faces, CCatalogue& catalogue)
     for (int nTheme = 0; nTheme < 6; ++nTheme)
         image(pack.FreeIndex(kAddressedEntries), BackdropName(nTheme), PaintBackdrop(nTheme),
               "backdrop picture of the screen sets (by name)", true);
+    image(pack.FreeIndex(kAddressedEntries), kEffectsTextureName, effects.m_Texture,
+          "trail ribbons and particle pictures of the effects set (by name)", false);
     for (int i = pack.FreeIndex(kAddressedEntries); i < kAddressedEntries; i = pack.FreeIndex(kAddressedEntries))
     {
         std::string name = "spare" + std::to_string(i) + ".png";
