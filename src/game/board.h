@@ -153,9 +153,12 @@ extern const CellStep g_HexNeighbours[2][6];
 // Seconds before a one-time piece tip may show.
 extern float g_TipDelay;
 
-// The picture of a level's goal item in the screen manager's sheet, which the goal piece carries, the
-// goal drop shows and the HUD completes; null when the sheet does not hold it.
-const SpritePiece* GetGoalItemPiece(const CSpriteSet& sheet, int iLevel);
+// The levels' goal items in the screen manager's sheet: every three levels share one frame of three
+// pieces, one piece a level, which the goal piece carries, the goal drop shows and the HUD completes.
+inline int GoalItemAnim(int iLevel) { return 3 + 2 * ((iLevel / 12) % 2); }
+inline int GoalItemStep(int iLevel) { return (iLevel / 3) % 4; }
+// Piece iPiece of the frame of that level's goal item; null when the sheet does not hold it.
+const SpritePiece* GetGoalItemPiece(const CSpriteSet& sheet, int iLevel, int iPiece);
 
 // The charge each power-up bar needs, by game type.
 extern const float g_PowerUpThresholds[4][PowerUpCount];
@@ -197,8 +200,11 @@ public:
     void UpdatePowerUp(float dt, float time);
     // Draws the aimed hammer or bomb over its target.
     void RenderPowerUp(float time);
-    // Empty until the tally lands.
-    void UpdateResults(float, float, float, float) {}
+    // The summary's tally: brings in the rows three a second, (x, y) anchoring their effects; time is
+    // not used.
+    void UpdateResults(float x, float y, float dt, float time);
+    // Draws the rows shown so far, the labels from x - 240 and the values ending at x + 210.
+    void RenderResults(float x, float y, float time);
 
     int RandomPieceType(int col, int row, int* piColour, bool bNoWild);
     bool AreAdjacent(int col1, int row1, int col2, int row2) const;
@@ -245,8 +251,11 @@ public:
     int LoadSprites(int iEntry) { return m_Sprites.Load(iEntry); }
     // One frame of the level in play.
     void FrameMove(float dt, float time);
-    // Empty until the board's drawing lands.
-    void Render(float) {}
+    // The puzzle screen's board layer, inside the frame's sprite batch; time turns and pulses the glows.
+    // It changes no state of play.
+    void Render(float time);
+    // The HUD for the current level state; nothing in the summary.
+    void RenderHUD(float time);
     // The create hook serves the reset event too; the context is the framework's and unused.
     HRESULT OnCreateDevice(IDirect3DDevice9* pDevice, const D3DSURFACE_DESC* pBackBufferSurfaceDesc, void* pContext);
     HRESULT OnLostDevice(void* pContext);
@@ -339,6 +348,8 @@ public:
     int m_iBest = 0;
 
 private:
+    // The one sprite every cell, piece and HUD picture is drawn with, set afresh for each.
+    CSprite m_Scratch;
     // The cell under the mouse in this frame.
     struct SHover
     {
@@ -437,6 +448,29 @@ private:
     // cannot grow.
     HRESULT MakeFlyerRoom(CFlyer** ppFlyer, int* piIndex);
     void RenderText(const CFlyer& flyer);
+    // The board's drawing steps, in board coordinates.
+    void RenderDecorations(float F);
+    void RenderCells(float F, float time);
+    void RenderPieces(float F, float time);
+    void RenderPiece(const CPiece& piece, float F, float time);
+    void RenderGoalPiece(const CPiece& piece, float time);
+    void RenderGlows(float time);
+    void RenderChainAndHeldPiece(float time);
+    void RenderGoalItems(float fSlide, int iLevel);
+    // The i-th column drawn: left to right, and on a hexagonal board the even columns before the odd
+    // ones, which overlap them.
+    int GetDrawColumn(int i) const;
+    // The blast's glow scale round a piece on this board.
+    float GetBlastGlowRadius() const;
+    // The scratch sprite at a point of the board set, or at (0, 0) of a set under a transform that is
+    // reset after.
+    void DrawScratch(int iAnim, int iStep, float x, float y, D3DCOLOR colour);
+    void DrawScratchTransformed(const CSpriteSet& set, int iAnim, int iStep, float fScale, float fRotation, float x,
+                                float y, D3DCOLOR colour);
+    // A picture of the in-game interface set, whole or filled from the bottom by a fraction of its
+    // frame box's height.
+    void DrawHudPicture(int iAnim, int iStep, float x, float y, D3DCOLOR colour);
+    void DrawHudFill(int iAnim, int iStep, float x, float y, float fFraction, D3DCOLOR colour);
     void RenderGoalDrop(const CFlyer& flyer, float time);
 
     void BuildGrid(const BYTE* pEntry);

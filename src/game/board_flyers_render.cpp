@@ -3,6 +3,7 @@
 // power-up carriers, and the screen manager's current sheet for the goal item and the emblem.
 #include "game/board.h"
 #include "game/effects_manager.h"
+#include "game/sprite_draw.h"
 #include "media/bitmap_font.h"
 #include "media/string_table.h"
 #include "screens/back.h"
@@ -18,42 +19,21 @@ namespace
 
 constexpr float kPi = 3.14159265358979f;
 
-void SetTransform(float fScale, float fRotation, float x, float y)
-{
-    D3DXMATRIX transform;
-    const D3DXVECTOR2 position(x, y);
-    D3DXMatrixAffineTransformation2D(&transform, fScale, nullptr, fRotation, &position);
-    g_pSprite->SetTransform(&transform);
-}
-
-void SetIdentity() { g_pSprite->SetTransform(&g_mIdentity); }
-
-// A sprite of a set drawn at (0, 0) under a transform, in white with an alpha.
-void DrawTransformed(CSprite& sprite, const CSpriteSet& set, float fScale, float fRotation, float x, float y,
-                     float fAlpha)
-{
-    sprite.m_iX = sprite.m_iY = 0;
-    sprite.m_Colour = AlphaColour(fAlpha);
-    SetTransform(fScale, fRotation, x, y);
-    sprite.Draw(set);
-}
-
 } // namespace
 
-const SpritePiece* GetGoalItemPiece(const CSpriteSet& sheet, int iLevel)
+const SpritePiece* GetGoalItemPiece(const CSpriteSet& sheet, int iLevel, int iPiece)
 {
-    if (iLevel < 0)
+    if (iLevel < 0 || iPiece < 0)
         return nullptr;
-    const SpriteAnim* pAnim = sheet.GetAnim(3 + 2 * ((iLevel / 12) % 2));
-    const int iStepIndex = (iLevel / 3) % 4;
+    const SpriteAnim* pAnim = sheet.GetAnim(GoalItemAnim(iLevel));
+    const int iStepIndex = GoalItemStep(iLevel);
     if (!pAnim || iStepIndex >= static_cast<int>(pAnim->m_Steps.size()))
         return nullptr;
     const SpriteStep* pStep = sheet.GetStep(pAnim->m_Steps[iStepIndex]);
     const SpriteFrame* pFrame = pStep ? sheet.GetFrame(pStep->m_iFrame) : nullptr;
-    const int iPieceIndex = iLevel % 3;
-    if (!pFrame || iPieceIndex >= static_cast<int>(pFrame->m_Pieces.size()))
+    if (!pFrame || iPiece >= static_cast<int>(pFrame->m_Pieces.size()))
         return nullptr;
-    return sheet.GetPiece(pFrame->m_Pieces[iPieceIndex]);
+    return sheet.GetPiece(pFrame->m_Pieces[iPiece]);
 }
 
 void CBoard::RenderFlyers(float time)
@@ -89,8 +69,9 @@ void CBoard::RenderFlyers(float time)
             RenderGoalDrop(f, time);
             break;
         case FlyerBomb:
-            DrawTransformed(f.m_Sprite, m_Sprites, 1 + 2 * p, 0, f.m_fX, f.m_fY, std::min(1.0f, 2 * (1 - p)));
-            SetIdentity();
+            DrawTransformed(f.m_Sprite, m_Sprites, 1 + 2 * p, 0, f.m_fX, f.m_fY,
+                            AlphaColour(std::min(1.0f, 2 * (1 - p))));
+            ResetSpriteTransform();
             break;
         case FlyerFirework:
         {
@@ -102,13 +83,14 @@ void CBoard::RenderFlyers(float time)
             if (m_pDevice)
                 m_pDevice->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
             CSprite glow(4, 0, 0);
-            DrawTransformed(glow, g_EffectsManager.m_Sprites, 6 * S, time / 5, f.m_fX, f.m_fY, 0.6f * A);
-            DrawTransformed(glow, g_EffectsManager.m_Sprites, 6.5f * S, -time / 4, f.m_fX, f.m_fY, 0.6f * A);
+            DrawTransformed(glow, g_EffectsManager.m_Sprites, 6 * S, time / 5, f.m_fX, f.m_fY, AlphaColour(0.6f * A));
+            DrawTransformed(glow, g_EffectsManager.m_Sprites, 6.5f * S, -time / 4, f.m_fX, f.m_fY,
+                            AlphaColour(0.6f * A));
             g_pSprite->Flush();
             if (m_pDevice)
                 m_pDevice->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-            DrawTransformed(f.m_Sprite, g_Back.m_Sheet, S, 0, f.m_fX, f.m_fY, A);
-            SetIdentity();
+            DrawTransformed(f.m_Sprite, g_Back.m_Sheet, S, 0, f.m_fX, f.m_fY, AlphaColour(A));
+            ResetSpriteTransform();
             break;
         }
         case FlyerText:
@@ -118,9 +100,9 @@ void CBoard::RenderFlyers(float time)
         case FlyerStrikeCarrier:
             f.m_Sprite.m_iStep = 2;
             f.m_Sprite.m_iX = f.m_Sprite.m_iY = 0;
-            SetTransform(1 + 0.5f * std::sin(kPi * p), 0, f.m_fX, f.m_fY);
+            SetSpriteTransform(1 + 0.5f * std::sin(kPi * p), 0, f.m_fX, f.m_fY);
             f.m_Sprite.Draw(g_InterfaceManager.m_IngameSprites);
-            SetIdentity();
+            ResetSpriteTransform();
             break;
         case FlyerSweeper:
         {
@@ -135,10 +117,10 @@ void CBoard::RenderFlyers(float time)
             for (const auto& layer : kLayers)
             {
                 f.m_Sprite.m_iStep = layer.iStep;
-                SetTransform(layer.fScale + w, layer.fTurn * p, tx, ty);
+                SetSpriteTransform(layer.fScale + w, layer.fTurn * p, tx, ty);
                 f.m_Sprite.Draw(g_InterfaceManager.m_IngameSprites);
             }
-            SetIdentity();
+            ResetSpriteTransform();
             break;
         }
         default:
@@ -151,19 +133,19 @@ void CBoard::RenderFlyers(float time)
 void CBoard::RenderGoalDrop(const CFlyer& f, float time)
 {
     CSprite halo(10, 0, 0);
-    SetTransform(1.2f, time / 5, f.m_fX, f.m_fY);
+    SetSpriteTransform(1.2f, time / 5, f.m_fX, f.m_fY);
     halo.Draw(m_Sprites);
-    SetIdentity();
-    const SpritePiece* pPiece = GetGoalItemPiece(g_Back.m_Sheet, g_Progress.level());
-    const SpriteRect* pRect = pPiece ? g_Back.m_Sheet.GetRect(pPiece->m_iRect) : nullptr;
-    IDirect3DTexture9* pTexture = pRect ? g_Back.m_Sheet.GetTextures().GetTexture(pRect->m_byTexture) : nullptr;
-    if (!pTexture)
+    ResetSpriteTransform();
+    const int iLevel = g_Progress.level();
+    const SpritePiece* pPiece = GetGoalItemPiece(g_Back.m_Sheet, iLevel, iLevel % 3);
+    IDirect3DTexture9* pTexture = nullptr;
+    const SpriteRect* pRect = GetPieceRect(g_Back.m_Sheet, pPiece, &pTexture);
+    if (!pRect)
         return;
     const float w = static_cast<float>(pRect->m_Source.right - pRect->m_Source.left);
     const float h = static_cast<float>(pRect->m_Source.bottom - pRect->m_Source.top);
-    const D3DXVECTOR3 position(static_cast<float>(static_cast<int>(f.m_fX)) - w / 2,
-                               static_cast<float>(static_cast<int>(f.m_fY)) - h / 2, 0);
-    g_pSprite->Draw(pTexture, &pRect->m_Source, nullptr, &position, 0xFFFFFFFF);
+    DrawSheetPiece(g_Back.m_Sheet, pPiece, static_cast<float>(static_cast<int>(f.m_fX)) - w / 2,
+                   static_cast<float>(static_cast<int>(f.m_fY)) - h / 2, 0xFFFFFFFF);
 }
 
 void CBoard::RenderText(const CFlyer& f)
@@ -180,8 +162,8 @@ void CBoard::RenderText(const CFlyer& f)
 
     CSprite glow(27, 0, 0);
     DrawTransformed(glow, g_EffectsManager.m_Sprites, 2.5f * s * P, 0, x,
-                    y - 0.2f * s * static_cast<float>(font.m_iLineHeight), 0.6f * P);
-    SetIdentity();
+                    y - 0.2f * s * static_cast<float>(font.m_iLineHeight), AlphaColour(0.6f * P));
+    ResetSpriteTransform();
 
     // A string rewritten since the launch is drawn no further than it now reaches.
     const int n = std::min(f.m_iGlyphCount, g_pStringTable->GetLength(f.m_iRef));
@@ -204,12 +186,12 @@ void CBoard::RenderText(const CFlyer& f)
         const D3DXVECTOR3 centre(w / 2, h / 2, 0);
         const D3DCOLOR colour = AlphaColour(g, f.m_Sprite.m_Colour);
         if (bBonus)
-            SetTransform(s, 0, pen + s * w / 2, t + s * h / 2 - (1 - g) * 100 * s);
+            SetSpriteTransform(s, 0, pen + s * w / 2, t + s * h / 2 - (1 - g) * 100 * s);
         else
-            SetTransform(s * g, (1 - g) * 6.28f, pen + s * w / 2, t + s * h / 2);
+            SetSpriteTransform(s * g, (1 - g) * 6.28f, pen + s * w / 2, t + s * h / 2);
         if (pTexture)
             g_pSprite->Draw(pTexture, &source, &centre, nullptr, colour);
         pen += (w + static_cast<float>(font.m_iSpacing)) * (bBonus ? 1.0f : g) * s;
     }
-    SetIdentity();
+    ResetSpriteTransform();
 }

@@ -41,6 +41,8 @@ public:
     CInterfaceElement* FindElement(int /*iId*/) { return nullptr; }
     // Sets the check box with this id in the open windows, the newest first; nothing when none is open.
     void SetChecked(int /*iElementId*/, BYTE /*bChecked*/) {}
+    // A nine-piece panel of a style with a string in it (-1 for none); empty until the windows land.
+    void DrawPanel(int /*iStyle*/, int /*x*/, int /*y*/, int /*w*/, int /*h*/, int /*iString*/, float /*fAlpha*/) {}
     // Empty until the windows land: their drawing and the keys and characters they take.
     void Render(float) {}
     void OnChar(wchar_t) {}

@@ -204,3 +204,15 @@ void CALLBACK OnDestroyDevice()
     g_EffectsManager.OnDestroyDevice();
     g_InterfaceManager.OnDestroyDevice();
 }
+
+void DrawScreenQuad(IDirect3DDevice9* pDevice, D3DCOLOR colour, IDirect3DTexture9* pTexture)
+{
+    if (g_pSprite)
+        g_pSprite->Flush();
+    for (SScreenVertex& v : g_ScreenQuad)
+        v.colour = colour;
+    pDevice->SetFVF(FVF_SCREENVERTEX);
+    pDevice->SetTexture(0, pTexture);
+    pDevice->SetTransform(D3DTS_WORLD, &g_mIdentity);
+    pDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, g_ScreenQuad, sizeof(SScreenVertex));
+}

@@ -31,6 +31,8 @@ extern D3DLIGHT9 g_Light;
 extern IDirect3DTexture9* g_pSnapshotTexture;
 // The whole screen in triangle-strip order, mapped onto the snapshot's part of its texture.
 extern SScreenVertex g_ScreenQuad[4];
+// The screen quad drawn in one colour, textured or not, after the sprite batch has drawn what it holds.
+void DrawScreenQuad(IDirect3DDevice9* pDevice, D3DCOLOR colour, IDirect3DTexture9* pTexture);
 
 bool CALLBACK IsDeviceAcceptable(D3DCAPS9* pCaps, D3DFORMAT AdapterFormat, D3DFORMAT BackBufferFormat, bool bWindowed);
 bool CALLBACK ModifyDeviceSettings(DXUTDeviceSettings* pDeviceSettings, const D3DCAPS9* pCaps);

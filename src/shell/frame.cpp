@@ -237,14 +237,7 @@ namespace
 // The dark layer over the frozen picture while the game is paused.
 void DrawPauseOverlay(IDirect3DDevice9* pd3dDevice)
 {
-    if (g_pSprite)
-        g_pSprite->Flush();
-    for (SScreenVertex& vertex : g_ScreenQuad)
-        vertex.colour = 0x99000000;
-    pd3dDevice->SetFVF(FVF_SCREENVERTEX);
-    pd3dDevice->SetTexture(0, nullptr);
-    pd3dDevice->SetTransform(D3DTS_WORLD, &g_mIdentity);
-    pd3dDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, g_ScreenQuad, sizeof(SScreenVertex));
+    DrawScreenQuad(pd3dDevice, 0x99000000, nullptr);
     g_Fonts[1].DrawString(400, 300, 27, 0xFFFFFFFF, 2, nullptr);
 }
 

@@ -96,17 +96,6 @@ void UpdateTwoPhases(float fRate0, float fRate1, float dt)
         EndTransition();
 }
 
-void DrawScreenQuad(IDirect3DDevice9* pDevice, D3DCOLOR colour, IDirect3DTexture9* pTexture)
-{
-    g_pSprite->Flush();
-    for (SScreenVertex& v : g_ScreenQuad)
-        v.colour = colour;
-    pDevice->SetFVF(FVF_SCREENVERTEX);
-    pDevice->SetTexture(0, pTexture);
-    pDevice->SetTransform(D3DTS_WORLD, &g_mIdentity);
-    pDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, g_ScreenQuad, sizeof(SScreenVertex));
-}
-
 void DrawBlack(IDirect3DDevice9* pDevice, float fAlpha) { DrawScreenQuad(pDevice, AlphaColour(fAlpha, 0), nullptr); }
 
 void DrawZoomedSnapshot(float fScale, float fAlpha)

@@ -301,7 +301,9 @@ TEST_F(PlayStates, TheResultsCountTheTotalUpAndAClickSkipsOrFinishes)
     const int nShown = std::stoi(Text(70));
     EXPECT_GT(nShown, 0);
     EXPECT_LT(nShown, 1250);
+    ASSERT_EQ(g_Board.m_bResultsDone, 1) << "the tally came in while the total counted";
     Hush();
+    g_EffectsManager.Clear();
     int nFrames = 0;
     while (g_Board.m_iSubState == 2 && nFrames < 100)
     {
