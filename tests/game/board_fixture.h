@@ -45,6 +45,7 @@ protected:
     {
         g_Board.FreeLevel();
         g_EffectsManager.Clear();
+        SetEffectsRandomForTests(nullptr);
         if (g_pStringTable == &m_Strings)
             g_pStringTable = nullptr;
         g_szUserDataFolder[0] = 0;

@@ -554,7 +554,7 @@ TEST_F(FlyerDrawing, TheGoalDropDrawsATurningHaloThenTheLevelsGoalItemFromTheShe
         EXPECT_EQ(draws[0].m_Colour, 0xFFFFFFFFu);
         if (l.m_iAnim < 0)
         {
-            EXPECT_EQ(GetGoalItemPiece(g_Back.m_Sheet, l.m_iLevel), nullptr);
+            EXPECT_EQ(GetGoalItemPiece(g_Back.m_Sheet, l.m_iLevel, l.m_iLevel % 3), nullptr);
             continue;
         }
         const SSpriteRect r = GoalRect(l.m_iAnim, l.m_iStep, l.m_iPiece);
@@ -565,9 +565,9 @@ TEST_F(FlyerDrawing, TheGoalDropDrawsATurningHaloThenTheLevelsGoalItemFromTheShe
         EXPECT_EQ(draws[1].m_Colour, 0xFFFFFFFFu);
         ExpectUntransformed(draws[1]);
     }
-    EXPECT_EQ(GetGoalItemPiece(g_Back.m_Sheet, -1), nullptr);
+    EXPECT_EQ(GetGoalItemPiece(g_Back.m_Sheet, -1, 0), nullptr);
     g_Back.m_Sheet.Free();
-    EXPECT_EQ(GetGoalItemPiece(g_Back.m_Sheet, 0), nullptr);
+    EXPECT_EQ(GetGoalItemPiece(g_Back.m_Sheet, 0, 0), nullptr);
     EXPECT_EQ(Render(2.5f).size(), 1u) << "without the sheet only the halo";
 }
 

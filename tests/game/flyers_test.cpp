@@ -56,14 +56,13 @@ protected:
                 ids.push_back(id);
         return ids;
     }
-    // The layer flag of every combo step asked for.
+    // The layer flag of the combo step taken since the meter was set to one light (none, when it still
+    // shows one): a step with a layer lights the second, one without puts the meter out.
     static std::vector<float> ComboSteps()
     {
-        std::vector<float> flags;
-        for (const SRecordedCall& call : RecordedCalls())
-            if (call.m_Name == "ComboStep")
-                flags.push_back(call.m_Args[0]);
-        return flags;
+        if (g_Board.m_iCombo == 1)
+            return {};
+        return {g_Board.m_iCombo == 2 ? 1.0f : 0.0f};
     }
     static std::string Types(const std::vector<std::pair<int, int>>& cells)
     {
@@ -500,7 +499,7 @@ TEST_F(Flyers, ASwapTradesItsPiecesAfterAQuarterSecondAndScoresItsLinesOrGoesBac
         const std::string before = Types({{2, 0}, {2, 1}});
         g_Board.m_fScore = 0;
         g_Board.AddScore(0);
-        RecordedCalls().clear();
+        g_Board.m_iCombo = 1;
         ASSERT_EQ(LaunchSwap(2, 0, 2, 1), 0);
         Hush();
         int nFrame = 0;
@@ -517,7 +516,9 @@ TEST_F(Flyers, ASwapTradesItsPiecesAfterAQuarterSecondAndScoresItsLinesOrGoesBac
         {
             EXPECT_EQ(g_Board.FindFlyer(FlyerSwap), nullptr);
             EXPECT_EQ(Text(36), std::to_string(c.m_nPoints));
-            EXPECT_EQ(Sounds(), std::vector<int>{14});
+            // The lines' sound, with the combo's: its next light over a layer, else the meter going out.
+            EXPECT_EQ(Sounds(),
+                      (c.m_Combo == std::vector<float>{1} ? std::vector<int>{14, 21} : std::vector<int>{13, 14}));
             EXPECT_EQ(Piece(2, 0)->m_iState, PieceTriggered);
             EXPECT_EQ(Piece(2, 1)->m_iState, c.m_nPoints == 245 ? PieceTriggered : PieceIdle)
                 << "a piece out of the lines goes back to play";
@@ -566,7 +567,7 @@ TEST_F(Flyers, ASwapTradesOnlyPiecesStillThereAndStillInPlay)
     {
         SCOPED_TRACE(c.m_pszCase);
         Picture(false, GameTypeSwap, {"abcd", "cdab"});
-        RecordedCalls().clear();
+        g_Board.m_iCombo = 1;
         LaunchSwap(2, 0, 2, 1);
         int nFrame = 0;
         while (Count() > 0 && nFrame < 100)
@@ -635,7 +636,7 @@ TEST_F(Flyers, AnExchangeTradesWithTheHeldPieceAndScoresItsLinesOrTradesBack)
         g_Board.m_iNextType = g_Board.m_iNextColour = c.m_iHeldType;
         g_Board.m_fScore = 0;
         g_Board.AddScore(0);
-        RecordedCalls().clear();
+        g_Board.m_iCombo = 1;
         ASSERT_EQ(g_Board.AddFlyer(FlyerExchange, 2 + 2, 0 + 1, 0, 0, 0, 0, 0), 0);
         Hush();
         int nFrame = 0;
@@ -819,6 +820,9 @@ TEST_F(Flyers, ATextSpellsItselfInInTwoThirdsOfASecondHoldsAndLeavesInHalfASecon
 TEST_F(Flyers, TheEmblemAppearsHoldsAndVanishesWithFountainsUntilItVanishes)
 {
     Picture(false, GameTypeGroup, {"abc"});
+    // The fountains draw their sparks from a generator of their own here, so that only the emblem's
+    // own draws are counted.
+    SetEffectsRandomForTests([] { return 0; });
     ASSERT_EQ(g_Board.AddFlyer(FlyerFirework, 400, 300, 0, 1.0f, 0, 0, 0), 0);
     int nHold = -1, nVanish = -1, nRemoved = -1, nVanishTicks = 0, nFountains = 0;
     for (int nFrame = 1; nFrame <= 400; ++nFrame)
