@@ -518,6 +518,27 @@ TEST_F(PowerUps, TheSmashSetsOffItsTargetOnlyWhenTheCellStillHoldsAPieceItCanTak
     }
 }
 
+TEST_F(PowerUps, APieceThatGoesOffWhileTheHammerSwingsIsNotSetOffASecondTime)
+{
+    // The time piece under the hammer goes off by itself after a quarter second, as a blast beside it
+    // would make it: it is still on its way out when the hammer comes down.
+    Play(GameTypeGroup, {"abc", "bTa", "cab"});
+    g_Board.m_iTimePieces = 1;
+    g_Board.m_fElapsed = 100;
+    ASSERT_TRUE(g_Board.StartPowerUp(PowerUpSmash, 3, 2));
+    Frames(8);
+    CPiece* pTime = Piece(1, 1);
+    pTime->m_iState = PieceTriggered;
+    pTime->m_fTimer = 0;
+    Frames(8);
+    ASSERT_EQ(g_Board.m_iActivePowerUp, -1);
+    EXPECT_EQ(pTime->m_iState, PieceRemoving);
+    ASSERT_TRUE(SettleWithin(200));
+    EXPECT_EQ(g_Board.m_fElapsed, 70) << "its time is given once";
+    EXPECT_EQ(g_Board.m_iTimePieces, 0);
+    EXPECT_EQ(g_Board.m_iBusy, 0);
+}
+
 TEST_F(PowerUps, APowerUpOnAFreedBoardWaitsAndOneNotKnownEndsAtOnce)
 {
     for (int iPowerUp = PowerUpSmash; iPowerUp < PowerUpCount; ++iPowerUp)
