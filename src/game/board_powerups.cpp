@@ -105,9 +105,10 @@ void CBoard::UpdatePowerUp(float dt, float)
         m_fPowerUpTime += 2 * dt;
         if (m_fPowerUpTime < 1)
             return;
-        // The target may have fallen away or gone in the half second.
+        // The target may have fallen away or gone in the half second; one already on its way out is
+        // left to go, or it would act a second time.
         CPiece* pPiece = PieceAt(col, row);
-        if (pPiece && pPiece->m_iType <= PieceBlock)
+        if (pPiece && pPiece->m_iType <= PieceBlock && pPiece->m_iState != PieceRemoving)
         {
             pPiece->m_iState = PieceTriggered;
             pPiece->m_bFlags |= PieceFlagPowerUpHit;
