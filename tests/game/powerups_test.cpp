@@ -53,7 +53,7 @@ protected:
         Picture(false, iGameType, rows);
         g_Board.m_afCharge[PowerUpShuffle] = g_PowerUpThresholds[iGameType][PowerUpShuffle];
         StartPlay();
-        RecordedCalls().clear();
+        g_EffectsManager.Clear();
         Hush();
     }
     static std::vector<SRecordedCall> Launched(int iType)

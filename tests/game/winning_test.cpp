@@ -42,7 +42,7 @@ protected:
         if (bReadyPowerUp)
             g_Board.m_afCharge[PowerUpShuffle] = g_PowerUpThresholds[iGameType][PowerUpShuffle];
         StartPlay();
-        RecordedCalls().clear();
+        g_EffectsManager.Clear();
         Hush();
     }
     // The board comes to rest again: its settle work runs in this frame.
