@@ -5,6 +5,7 @@
 //   SDL_VIDEODRIVER=offscreen build/bench/effects_bench
 // Each frame ends with glFinish. The last lines give the manager's time per frame over the plain
 // loop's, and what a particle takes in memory.
+#include "bench_support.h"
 #include "game/effects_manager.h"
 #include "media/paths.h"
 #include "platform/framework.h"
@@ -28,14 +29,7 @@ const int kPictures[][2] = {{1, 0},  {2, 0},  {2, 1},  {4, 0},  {5, 0},  {7, 1},
 
 void StartDevice()
 {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    DXUTInit(false, false, false);
-    if (FAILED(DXUTCreateWindow(L"Quillmere")) ||
-        FAILED(DXUTCreateDevice(D3DADAPTER_DEFAULT, true, 800, 600, nullptr, nullptr)))
-    {
-        std::fprintf(stderr, "no GL device\n");
-        std::exit(1);
-    }
+    StartBenchDevice();
     IDirect3DDevice9* pDevice = DXUTGetD3DDevice();
     D3DXCreateSprite(pDevice, &g_pSprite);
     StringCchPrintfW(g_szExeFolder, MAX_PATH, L"%s/", Utf8ToWide(QM_GAME_FOLDER).c_str());
@@ -169,19 +163,6 @@ BENCHMARK(BM_Effects)
     ->ArgNames({"particles", "additive"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-
-// Keeps each run's real time per frame for the comparison at the end.
-class CComparingReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            m_Times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        benchmark::ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> m_Times;
-};
 
 } // namespace
 

@@ -3,6 +3,7 @@
 //   SDL_VIDEODRIVER=offscreen build/bench/sprite_bench
 // Each frame ends with glFinish, so its time includes the rasterising. The last line gives the
 // batch's time per frame over the plain loop's.
+#include "bench_support.h"
 #include "platform/framework.h"
 #include "platform/gl.h"
 #include "platform/sprite.h"
@@ -28,14 +29,7 @@ float SpriteY(int i) { return static_cast<float>((i * 53) % (600 - SIZE)); }
 
 void StartDevice()
 {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    DXUTInit(false, false, false);
-    if (FAILED(DXUTCreateWindow(L"Quillmere")) ||
-        FAILED(DXUTCreateDevice(D3DADAPTER_DEFAULT, true, 800, 600, nullptr, nullptr)))
-    {
-        std::fprintf(stderr, "no GL device\n");
-        std::exit(1);
-    }
+    StartBenchDevice();
     std::vector<DWORD> pixels(SIZE * SIZE);
     for (int y = 0; y < SIZE; ++y)
         for (int x = 0; x < SIZE; ++x)
@@ -133,19 +127,6 @@ void BM_PlainGl(benchmark::State& state)
 
 BENCHMARK(BM_PlainGl)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SpriteBatch)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// Keeps each run's real time per frame for the comparison at the end.
-class CComparingReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            m_Times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        benchmark::ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> m_Times;
-};
 
 } // namespace
 

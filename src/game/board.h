@@ -159,6 +159,8 @@ inline int GoalItemAnim(int iLevel) { return 3 + 2 * ((iLevel / 12) % 2); }
 inline int GoalItemStep(int iLevel) { return (iLevel / 3) % 4; }
 // Piece iPiece of the frame of that level's goal item; null when the sheet does not hold it.
 const SpritePiece* GetGoalItemPiece(const CSpriteSet& sheet, int iLevel, int iPiece);
+// That level's own item drawn straight from the sheet, centred on (x, y); nothing when it is missing.
+void DrawGoalItem(const CSpriteSet& sheet, int iLevel, float x, float y, D3DCOLOR colour);
 
 // The charge each power-up bar needs, by game type.
 extern const float g_PowerUpThresholds[4][PowerUpCount];

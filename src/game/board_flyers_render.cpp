@@ -36,6 +36,18 @@ const SpritePiece* GetGoalItemPiece(const CSpriteSet& sheet, int iLevel, int iPi
     return sheet.GetPiece(pFrame->m_Pieces[iPiece]);
 }
 
+void DrawGoalItem(const CSpriteSet& sheet, int iLevel, float x, float y, D3DCOLOR colour)
+{
+    const SpritePiece* pPiece = GetGoalItemPiece(sheet, iLevel, iLevel % 3);
+    IDirect3DTexture9* pTexture = nullptr;
+    const SpriteRect* pRect = GetPieceRect(sheet, pPiece, &pTexture);
+    if (!pRect)
+        return;
+    const float w = static_cast<float>(pRect->m_Source.right - pRect->m_Source.left);
+    const float h = static_cast<float>(pRect->m_Source.bottom - pRect->m_Source.top);
+    DrawSheetPiece(sheet, pPiece, x - w / 2, y - h / 2, colour);
+}
+
 void CBoard::RenderFlyers(float time)
 {
     if (!g_pSprite)
@@ -136,16 +148,8 @@ void CBoard::RenderGoalDrop(const CFlyer& f, float time)
     SetSpriteTransform(1.2f, time / 5, f.m_fX, f.m_fY);
     halo.Draw(m_Sprites);
     ResetSpriteTransform();
-    const int iLevel = g_Progress.level();
-    const SpritePiece* pPiece = GetGoalItemPiece(g_Back.m_Sheet, iLevel, iLevel % 3);
-    IDirect3DTexture9* pTexture = nullptr;
-    const SpriteRect* pRect = GetPieceRect(g_Back.m_Sheet, pPiece, &pTexture);
-    if (!pRect)
-        return;
-    const float w = static_cast<float>(pRect->m_Source.right - pRect->m_Source.left);
-    const float h = static_cast<float>(pRect->m_Source.bottom - pRect->m_Source.top);
-    DrawSheetPiece(g_Back.m_Sheet, pPiece, static_cast<float>(static_cast<int>(f.m_fX)) - w / 2,
-                   static_cast<float>(static_cast<int>(f.m_fY)) - h / 2, 0xFFFFFFFF);
+    DrawGoalItem(g_Back.m_Sheet, g_Progress.level(), static_cast<float>(static_cast<int>(f.m_fX)),
+                 static_cast<float>(static_cast<int>(f.m_fY)), 0xFFFFFFFF);
 }
 
 void CBoard::RenderText(const CFlyer& f)

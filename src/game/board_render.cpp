@@ -292,16 +292,8 @@ void CBoard::RenderGoalPiece(const CPiece& piece, float time)
     const float cx = piece.m_fX + static_cast<float>(m_iHalfW), cy = piece.m_fY + static_cast<float>(m_iHalfH);
     DrawScratchTransformed(m_Sprites, kRingAnim, 0, 1.2f, time / 5, cx, cy, AlphaColour(piece.m_fScale));
     // The item it carries, straight from the chapter's sheet.
-    const int iLevel = g_Progress.level();
-    const SpritePiece* pPiece = GetGoalItemPiece(g_Back.m_Sheet, iLevel, iLevel % 3);
-    IDirect3DTexture9* pTexture = nullptr;
-    const SpriteRect* pRect = GetPieceRect(g_Back.m_Sheet, pPiece, &pTexture);
-    if (!pRect)
-        return;
-    const float w = static_cast<float>(pRect->m_Source.right - pRect->m_Source.left);
-    const float h = static_cast<float>(pRect->m_Source.bottom - pRect->m_Source.top);
-    DrawSheetPiece(g_Back.m_Sheet, pPiece, Trunc(piece.m_fX) + static_cast<float>(m_iHalfW) - w / 2,
-                   Trunc(piece.m_fY) + static_cast<float>(m_iHalfH) - h / 2, AlphaColour(piece.m_fScale));
+    DrawGoalItem(g_Back.m_Sheet, g_Progress.level(), Trunc(piece.m_fX) + static_cast<float>(m_iHalfW),
+                 Trunc(piece.m_fY) + static_cast<float>(m_iHalfH), AlphaColour(piece.m_fScale));
 }
 
 void CBoard::RenderGlows(float time)

@@ -173,6 +173,19 @@ protected:
         return sprites;
     }
 
+    // How many pieces of a type the grid holds.
+    static int CountPieces(int iType)
+    {
+        int n = 0;
+        for (int col = 0; col < g_Board.m_iCols; ++col)
+            for (int row = 0; row < g_Board.m_iRows; ++row)
+            {
+                const CPiece* pPiece = g_Board.m_ppCells[col][row].m_pPiece;
+                n += pPiece && pPiece->m_iType == iType;
+            }
+        return n;
+    }
+
     // A board drawn as rows of characters, one a level cell: '.' a hole, ' ' an empty cell, 'a' to 'j'
     // the colour types 0 to 9 (the palette is the identity, so a colour's index is its type), 'W' wild,
     // 'S' stone, 'O' boulder, 'K' block, 'B' bomb, 'X' strike bomb, 'T' time, 'G' goal, 'U' buried.

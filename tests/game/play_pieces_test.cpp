@@ -45,17 +45,6 @@ protected:
         }
         return counts;
     }
-    static int CountPieces(int iType)
-    {
-        int n = 0;
-        for (int col = 0; col < g_Board.m_iCols; ++col)
-            for (int row = 0; row < g_Board.m_iRows; ++row)
-            {
-                const CPiece* pPiece = g_Board.m_ppCells[col][row].m_pPiece;
-                n += pPiece && pPiece->m_iType == iType;
-            }
-        return n;
-    }
     static float Frequency(int id) { return g_pSoundManager->GetSlot(id)->m_fFrequency; }
 };
 

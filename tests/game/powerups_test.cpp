@@ -17,26 +17,6 @@
 namespace
 {
 
-// A random cell drawn as the board draws one: a column, then a row, up to 20 times, until the cell
-// passes the test. The draws it took and the cell (-1, -1 when none passed).
-struct SDrawn
-{
-    int m_nDraws;
-    int m_iCol, m_iRow;
-};
-
-SDrawn DrawCell(const std::function<bool(int, int)>& isTarget)
-{
-    for (int n = 1; n <= 20; ++n)
-    {
-        const int col = crt::rand() % g_Board.m_iCols;
-        const int row = crt::rand() % g_Board.m_iRows;
-        if (isTarget(col, row))
-            return {2 * n, col, row};
-    }
-    return {40, -1, -1};
-}
-
 class PowerUps : public PlayTest
 {
 protected:

@@ -10,26 +10,6 @@
 namespace
 {
 
-// A random cell drawn as the board draws one: a column, then a row, up to 20 times, until the cell
-// passes the test. The draws it took and the cell (-1, -1 when none passed).
-struct SDrawn
-{
-    int m_nDraws;
-    int m_iCol, m_iRow;
-};
-
-SDrawn DrawCell(const std::function<bool(int, int)>& isTarget)
-{
-    for (int n = 1; n <= 20; ++n)
-    {
-        const int col = crt::rand() % g_Board.m_iCols;
-        const int row = crt::rand() % g_Board.m_iRows;
-        if (isTarget(col, row))
-            return {2 * n, col, row};
-    }
-    return {40, -1, -1};
-}
-
 class Winning : public PlayTest
 {
 protected:
@@ -72,17 +52,6 @@ protected:
             if (call.m_Args[0] == static_cast<float>(iType))
                 flyers.push_back(call);
         return flyers;
-    }
-    static int CountPieces(int iType)
-    {
-        int n = 0;
-        for (int col = 0; col < g_Board.m_iCols; ++col)
-            for (int row = 0; row < g_Board.m_iRows; ++row)
-            {
-                const CPiece* pPiece = g_Board.m_ppCells[col][row].m_pPiece;
-                n += pPiece && pPiece->m_iType == iType;
-            }
-        return n;
     }
     static bool AnyMarked()
     {

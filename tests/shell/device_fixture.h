@@ -11,6 +11,9 @@
 #include "shell/device_callbacks.h"
 #include "shell/display_mode.h"
 #include "shell/frame.h"
+#include "shell/game_modes.h"
+#include "shell/input.h"
+#include "shell/player_files.h"
 #include "shell/transitions.h"
 #include "support/test_support.h"
 
@@ -51,6 +54,27 @@ protected:
     {
         m_fTime += dt;
         OnFrameMove(m_Recorder.GetDevice(), m_fTime, dt);
+    }
+    // A fresh profile that plays that level, with every tip and conversation marked shown so that no
+    // window stops the run; no button down, the ticks at their start, then the seed and the puzzle.
+    static void EnterPuzzle(int iGameType, int iShape, int iLevel, bool bTimed, unsigned int uSeed)
+    {
+        ResetProgress(true);
+        g_Progress.level() = iLevel;
+        g_Progress.gameType() = iGameType;
+        g_Progress.boardShape() = iShape;
+        g_Progress.timedMode() = bTimed ? 1 : 0;
+        for (int id = TIP_FIRST; id <= TIP_LAST; ++id)
+            g_Progress.tipShown(id) = 1;
+        for (int id = CONVERSATION_FIRST; id <= CONVERSATION_LAST; ++id)
+            g_Progress.conversationShown(id) = 1;
+        MouseProc(false, false, false, false, false, 0, 0, 0);
+        UpdateMouseButtons();
+        UpdateMouseButtons();
+        g_TickFlags.Reset();
+        g_bTransitionActive = 0;
+        crt::srand(uSeed);
+        SetGameMode(GameModePuzzle, iLevel, 0);
     }
     std::string ErrorLog()
     {

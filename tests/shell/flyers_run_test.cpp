@@ -38,22 +38,7 @@ protected:
     // A swap level of the data set on a rectangular board, untimed, with no window to stop it.
     void EnterSwapLevel(int iLevel)
     {
-        ResetProgress(true);
-        g_Progress.level() = iLevel;
-        g_Progress.gameType() = GameTypeSwap;
-        g_Progress.boardShape() = 2;
-        g_Progress.timedMode() = 0;
-        for (int id = TIP_FIRST; id <= TIP_LAST; ++id)
-            g_Progress.tipShown(id) = 1;
-        for (int id = CONVERSATION_FIRST; id <= CONVERSATION_LAST; ++id)
-            g_Progress.conversationShown(id) = 1;
-        MouseProc(false, false, false, false, false, 0, 0, 0);
-        UpdateMouseButtons();
-        UpdateMouseButtons();
-        g_TickFlags.Reset();
-        g_bTransitionActive = 0;
-        crt::srand(2027);
-        SetGameMode(GameModePuzzle, iLevel, 0);
+        EnterPuzzle(GameTypeSwap, 2, iLevel, false, 2027);
         ASSERT_EQ(g_GameMode, GameModePuzzle);
         ASSERT_NE(g_Board.m_ppCells, nullptr);
     }

@@ -215,25 +215,8 @@ protected:
 
     SRun Play(int iGameType, int iShape, int iLevel, unsigned int uSeed, bool bTimed = true)
     {
-        ResetProgress(true);
-        g_Progress.level() = iLevel;
-        g_Progress.gameType() = iGameType;
-        g_Progress.boardShape() = iShape;
-        g_Progress.timedMode() = bTimed ? 1 : 0;
-        // No window may stop the run.
-        for (int id = TIP_FIRST; id <= TIP_LAST; ++id)
-            g_Progress.tipShown(id) = 1;
-        for (int id = CONVERSATION_FIRST; id <= CONVERSATION_LAST; ++id)
-            g_Progress.conversationShown(id) = 1;
         g_bHighDetail = 1;
-        // Every run starts from the same frame: no button down, the ticks at their start.
-        MouseProc(false, false, false, false, false, 0, 0, 0);
-        UpdateMouseButtons();
-        UpdateMouseButtons();
-        g_TickFlags.Reset();
-        g_bTransitionActive = 0;
-        crt::srand(uSeed);
-        SetGameMode(GameModePuzzle, iLevel, 0);
+        EnterPuzzle(iGameType, iShape, iLevel, bTimed, uSeed);
         SRun run;
         std::deque<SMouse> pending;
         int nSettleFrames = -1;
@@ -362,20 +345,6 @@ TEST_F(PlayRun, TheFirstLevelIsWonInEveryGameTypeAndRecorded)
 
 TEST_F(PlayRun, AClearedGroupsEffectsAllEndByTheirLifetimeAndAModeChangeEmptiesTheLists)
 {
-    ResetProgress(true);
-    g_Progress.level() = 0;
-    g_Progress.gameType() = GameTypeGroup;
-    g_Progress.boardShape() = 0;
-    g_Progress.timedMode() = 0;
-    for (int id = TIP_FIRST; id <= TIP_LAST; ++id)
-        g_Progress.tipShown(id) = 1;
-    for (int id = CONVERSATION_FIRST; id <= CONVERSATION_LAST; ++id)
-        g_Progress.conversationShown(id) = 1;
-    MouseProc(false, false, false, false, false, 0, 0, 0);
-    UpdateMouseButtons();
-    UpdateMouseButtons();
-    g_TickFlags.Reset();
-    g_bTransitionActive = 0;
     // The popups are texts of the game's string table, which this run holds for itself.
     struct SStrings
     {
@@ -384,8 +353,7 @@ TEST_F(PlayRun, AClearedGroupsEffectsAllEndByTheirLifetimeAndAModeChangeEmptiesT
     } strings;
     ASSERT_TRUE(LoadGameStrings(strings.m_Table));
     g_pStringTable = &strings.m_Table;
-    crt::srand(11);
-    SetGameMode(GameModePuzzle, 0, 0);
+    EnterPuzzle(GameTypeGroup, 0, 0, false, 11);
     // Clicks a group once the board rests with its input open; false when there is none in time.
     auto clickGroup = [&]
     {
