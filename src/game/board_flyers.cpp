@@ -134,7 +134,7 @@ int CBoard::AddFlyer(int iType, float x, float y, float fTargetX, float fTargetY
             f.m_iRef = g_EffectsManager.AllocTrail(flight.iTrailStyle == -2 ? iTrail : flight.iTrailStyle, 15,
                                                    flight.fFadeRate);
             if (flight.fFirstPointWidth > 0)
-                g_EffectsManager.AddTrailPoint(static_cast<unsigned int>(f.m_iRef), x, y, flight.fFirstPointWidth);
+                g_EffectsManager.AddTrailPoint(f.m_iRef, x, y, flight.fFirstPointWidth);
         }
         if (iType == FlyerCharge)
             f.m_iKind = iKind;
@@ -339,7 +339,7 @@ bool CBoard::UpdateFlight(CFlyer& f, float dt)
         }
     }
     if (flight.fTrailWidth > 0)
-        g_EffectsManager.AddTrailPoint(static_cast<unsigned int>(f.m_iRef), f.m_fX, f.m_fY, flight.fTrailWidth);
+        g_EffectsManager.AddTrailPoint(f.m_iRef, f.m_fX, f.m_fY, flight.fTrailWidth);
     f.m_fProgress += dt;
     if (f.m_fProgress < f.m_fDuration)
         return false;

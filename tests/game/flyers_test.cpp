@@ -3,7 +3,9 @@
 #include "game/effects_manager.h"
 #include "play_fixture.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -235,6 +237,37 @@ TEST_F(Flyers, EachTypeLaunchesWithItsFieldsDrawsSoundBusyCountSelectionAndSprit
         {
             EXPECT_EQ(f.m_iRef, l.m_iKind) << "the piece type it makes";
         }
+        // The light trail a flight takes (the caller's style 0 for the strikes), at 15 points a second:
+        // its style, its fade and the first point the charge and the time spark lay where they start.
+        struct
+        {
+            int m_iType;
+            float m_fStyle, m_fFade, m_fFirstWidth;
+        } const kTrails[] = {{FlyerStrike, 0, 4.5f, 0},
+                             {FlyerCharge, 1, 4.5f, 10},
+                             {FlyerTimeSpark, 1, 4.0f, 15},
+                             {FlyerComboStrike, 0, 4.5f, 0},
+                             {FlyerPowerStrike, 0, 4.5f, 0}};
+        const auto* pTrail =
+            std::find_if(std::begin(kTrails), std::end(kTrails), [&](const auto& t) { return t.m_iType == l.m_iType; });
+        if (pTrail != std::end(kTrails))
+        {
+            ASSERT_GE(f.m_iRef, 0);
+            ASSERT_LT(f.m_iRef, kTrailCount);
+            const CTrail& trail = g_EffectsManager.m_Trails[f.m_iRef];
+            EXPECT_EQ(trail.m_bActive, 1);
+            EXPECT_EQ(trail.m_fStyle, pTrail->m_fStyle);
+            EXPECT_EQ(trail.m_fEmitRate, 15);
+            EXPECT_EQ(trail.m_fFadeRate, pTrail->m_fFade);
+            EXPECT_EQ(trail.m_fAlpha[0], pTrail->m_fFirstWidth > 0 ? 1.0f : -0.01f);
+            if (pTrail->m_fFirstWidth > 0)
+            {
+                EXPECT_EQ(trail.m_fHalfWidth, pTrail->m_fFirstWidth);
+                EXPECT_EQ(trail.m_Points[0][0], l.m_fX);
+                EXPECT_EQ(trail.m_Points[0][1], l.m_fY);
+            }
+            g_EffectsManager.m_Trails[f.m_iRef].Clear();
+        }
         if (c.m_Flight.m_fSpeed == 0)
         {
             EXPECT_EQ(f.m_fArcX, 0);
@@ -266,8 +299,16 @@ TEST_F(Flyers, AChargeFromTheBoardCentreToTheFirstBarFollowsItsSeededArc)
     EXPECT_NEAR(Flyer(0).m_fArcX, -99.750f, 5e-4);
     EXPECT_NEAR(Flyer(0).m_fArcY, 12.717f, 5e-4);
     EXPECT_NEAR(Flyer(0).m_fDuration, 0.52888f, 5e-6);
-    Update(13, 0.04f);
-    ASSERT_EQ(Count(), 1);
+    // Its trail's head follows it, one point a frame.
+    const CTrail& trail = g_EffectsManager.m_Trails[Flyer(0).m_iRef];
+    for (int i = 0; i < 13; ++i)
+    {
+        Update(1, 0.04f);
+        ASSERT_EQ(Count(), 1);
+        EXPECT_EQ(trail.m_Points[0][0], Flyer(0).m_fX);
+        EXPECT_EQ(trail.m_Points[0][1], Flyer(0).m_fY);
+        EXPECT_EQ(trail.m_fHalfWidth, 10);
+    }
     EXPECT_EQ(g_Board.m_afCharge[0], 0);
     // Update 14 arrives where it places the flyer first; a zero step shows that place without arriving.
     Update(1, 0);
