@@ -3,7 +3,6 @@
 // read past it is caught.
 #include "game/board.h"
 #include "game/effects_manager.h"
-#include "game/test_support.h"
 #include "platform/system.h"
 
 #include <cstdint>
@@ -52,8 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     else if (nResult != 1 || g_Board.m_ppCells || g_Board.m_iCols != 0 || g_Board.m_iRows != 0)
         std::abort();
     g_Board.FreeLevel();
-    // The particles and the flyers' stand-ins keep what they were asked for; nothing here reads it.
+    // The particles outlive the level; nothing here reads them.
     g_EffectsManager.Clear();
-    RecordedCalls().clear();
     return 0;
 }
