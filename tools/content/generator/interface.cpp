@@ -146,7 +146,8 @@ CImage PaintButtonCanvas(int nLook)
     CImage image(w, h);
     const float fw = static_cast<float>(w), fDrop = nLook == 2 ? 2.0f : 0.0f;
     const float bodyY = 3 + fDrop, bodyH = static_cast<float>(h) - 8, r = bodyH / 2;
-    if (nLook != 2)
+    // Only the look at rest casts a shadow: the lit one lies over it and the pressed one sits flat.
+    if (nLook == 0)
         DrawFlatBox(image, 2, 6, fw - 4, bodyH, r, Ink(0.45f), kClear, 0);
     const SColour base = nLook == 1   ? Mix(Teal(), Mint(), 0.3f)
                          : nLook == 2 ? Mix(Teal(), Dusk(), 0.45f)
@@ -326,7 +327,8 @@ CImage PaintCloseButton(int nLook)
 {
     CImage image(kCloseSize, kCloseSize);
     const float c = kCloseSize / 2.0f, r = c - 2.5f, fDrop = nLook == 2 ? 1.0f : 0.0f;
-    if (nLook != 2)
+    // Only the look at rest casts a shadow: the lit one lies over it and the pressed one sits flat.
+    if (nLook == 0)
         image.DrawEllipse(c + 0.5f, c + 1.5f, r, r, Ink(0.45f), Ink(0.45f), kClear, 0);
     const SColour base = nLook == 1 ? Mix(Coral(), Gold(), 0.35f) : nLook == 2 ? Mix(Rose(), Ink(), 0.3f) : Coral();
     image.DrawEllipse(c - 0.5f, c - 0.5f + fDrop, r, r, Mix(base, White(), 0.3f), Mix(base, Ink(), 0.25f), Ink(), 2);
