@@ -8,6 +8,7 @@
 #include "platform/system.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -274,6 +275,278 @@ TEST(DataSet, TheEffectsSetHoldsEveryPictureOnOneTextureBelowItsRibbons)
             for (int x = s * nColumn; x < (s + 1) * nColumn; ++x)
                 nDiffering += std::memcmp(at(x, y), at(x, 0), 4) != 0;
         EXPECT_EQ(nDiffering, 0);
+    }
+}
+
+namespace
+{
+
+// The interface set with its one texture decoded, and each step's frame as the windows measure and
+// draw it: the stored box, the union of the placed pieces, and the one piece's texels.
+class CInterfaceArt
+{
+public:
+    ::testing::AssertionResult Load()
+    {
+        if (m_Set.Load(54) != 0)
+            return ::testing::AssertionFailure() << "entry 54 does not load";
+        if (m_Set.GetTextureNameCount() != 1)
+            return ::testing::AssertionFailure() << m_Set.GetTextureNameCount() << " textures";
+        const Bytes png = Entry(L"media.qlp", g_ResourcePack.FindEntry(L"media.qlp", m_Set.GetTextureName(0)));
+        png_image image;
+        std::memset(&image, 0, sizeof(image));
+        image.version = PNG_IMAGE_VERSION;
+        if (!IsGamePicture(png) || !png_image_begin_read_from_memory(&image, png.data(), png.size()))
+            return ::testing::AssertionFailure() << "the texture is not a picture";
+        image.format = PNG_FORMAT_RGBA;
+        m_nWidth = static_cast<int>(image.width);
+        m_nHeight = static_cast<int>(image.height);
+        m_Pixels.resize(PNG_IMAGE_SIZE(image));
+        if (!png_image_finish_read(&image, nullptr, m_Pixels.data(), 0, nullptr))
+            return ::testing::AssertionFailure() << "the texture does not decode";
+        return ::testing::AssertionSuccess();
+    }
+    const CSpriteSet& Set() const { return m_Set; }
+    int StepCount(int iAnim) const
+    {
+        const SpriteAnim* pAnim = m_Set.GetAnim(iAnim);
+        return pAnim ? pAnim->m_byStepCount : -1;
+    }
+    SpriteBox Box(int iAnim, int iStep) const { return Sprite(iAnim, iStep).GetFrameRect(m_Set); }
+    RECT Bounds(int iAnim, int iStep) const { return Sprite(iAnim, iStep).GetBounds(m_Set); }
+    int W(int iAnim, int iStep) const { return Box(iAnim, iStep).m_iW; }
+    int H(int iAnim, int iStep) const { return Box(iAnim, iStep).m_iH; }
+    // The step's first piece; null when the step has none.
+    const SpriteRect* Rect(int iAnim, int iStep) const
+    {
+        const SpriteFrame* pFrame = Sprite(iAnim, iStep).GetFrame(m_Set);
+        if (!pFrame || pFrame->m_Pieces.empty())
+            return nullptr;
+        return m_Set.GetRect(m_Set.GetPiece(pFrame->m_Pieces[0])->m_iRect);
+    }
+    // The alpha of the step's picture at (x, y) from its origin, 0 outside it.
+    int Alpha(int iAnim, int iStep, int x, int y) const
+    {
+        const RECT b = Bounds(iAnim, iStep);
+        const SpriteRect* pRect = Rect(iAnim, iStep);
+        if (!pRect || x < b.left || y < b.top || x >= b.right || y >= b.bottom)
+            return 0;
+        return Texel(pRect->m_iX + x - b.left, pRect->m_iY + y - b.top)[3];
+    }
+    const uint8_t* Texel(int x, int y) const { return &m_Pixels[(static_cast<size_t>(y) * m_nWidth + x) * 4]; }
+    int TextureWidth() const { return m_nWidth; }
+    int TextureHeight() const { return m_nHeight; }
+
+private:
+    static CSprite Sprite(int iAnim, int iStep)
+    {
+        CSprite sprite(iAnim, 0, 0);
+        sprite.m_iStep = iStep;
+        return sprite;
+    }
+
+    CSpriteSet m_Set;
+    int m_nWidth = 0, m_nHeight = 0;
+    std::vector<uint8_t> m_Pixels;
+};
+
+std::vector<int> Size(const SpriteBox& box) { return {box.m_iW, box.m_iH}; }
+
+} // namespace
+
+TEST(DataSet, TheInterfaceSetHoldsEveryPictureBoxedByItsPieceAndTilesWithoutASeam)
+{
+    CGameFolder folder;
+    CInterfaceArt art;
+    ASSERT_TRUE(art.Load());
+    // Every animation the windows, the cursors, the interlude and the results screen draw, with its
+    // number of steps; the interlude's cursor may twinkle over any number.
+    const int kSteps[][2] = {{0, 9}, {1, 10}, {2, 2},  {3, 10}, {4, 3},  {5, 1},  {6, 1},  {7, 3},
+                             {8, 1}, {9, 9},  {10, 1}, {12, 3}, {14, 1}, {15, 1}, {16, 10}};
+    EXPECT_GE(art.StepCount(11), 1);
+    for (const auto& entry : kSteps)
+        EXPECT_EQ(art.StepCount(entry[0]), entry[1]) << "animation " << entry[0];
+    for (int iAnim = 0; iAnim <= 16; ++iAnim)
+        for (int iStep = 0; iStep < art.StepCount(iAnim); ++iStep)
+        {
+            SCOPED_TRACE("animation " + std::to_string(iAnim) + " step " + std::to_string(iStep));
+            const SpriteRect* pRect = art.Rect(iAnim, iStep);
+            ASSERT_NE(pRect, nullptr);
+            EXPECT_EQ(pRect->m_byTexture, 0);
+            EXPECT_LE(pRect->m_iX + pRect->m_iW, art.TextureWidth());
+            EXPECT_LE(pRect->m_iY + pRect->m_iH, art.TextureHeight());
+            // The windows measure the stored box and draw the pieces: they are one rectangle.
+            const SpriteBox box = art.Box(iAnim, iStep);
+            const RECT r = art.Bounds(iAnim, iStep);
+            EXPECT_EQ(std::vector<LONG>({box.m_iX, box.m_iY, box.m_iX + box.m_iW, box.m_iY + box.m_iH}),
+                      std::vector<LONG>({r.left, r.top, r.right, r.bottom}));
+        }
+
+    // Each piece the windows tile is the same all along its tiling: columns for a row of tiles, rows
+    // for a column, both for an area.
+    enum
+    {
+        Across = 1,
+        Down = 2
+    };
+    const int kTiled[][3] = {{0, 1, Across},        {0, 4, Across},        {0, 7, Across},       {1, 3, Across},
+                             {4, 1, Across},        {16, 3, Down},         {7, 1, Across},       {7, 2, Across | Down},
+                             {8, 0, Across | Down}, {3, 1, Across},        {3, 7, Across},       {3, 3, Down},
+                             {3, 5, Down},          {3, 4, Across | Down}, {9, 1, Across},       {9, 7, Across},
+                             {9, 3, Down},          {9, 5, Down},          {9, 4, Across | Down}};
+    for (const auto& tile : kTiled)
+    {
+        SCOPED_TRACE("animation " + std::to_string(tile[0]) + " step " + std::to_string(tile[1]));
+        const SpriteRect* pRect = art.Rect(tile[0], tile[1]);
+        ASSERT_NE(pRect, nullptr);
+        int nDiffering = 0;
+        for (int y = 0; y < pRect->m_iH; ++y)
+            for (int x = 0; x < pRect->m_iW; ++x)
+            {
+                const uint8_t* p = art.Texel(pRect->m_iX + x, pRect->m_iY + y);
+                if (tile[2] & Across)
+                    nDiffering += std::memcmp(p, art.Texel(pRect->m_iX, pRect->m_iY + y), 4) != 0;
+                if (tile[2] & Down)
+                    nDiffering += std::memcmp(p, art.Texel(pRect->m_iX + x, pRect->m_iY), 4) != 0;
+            }
+        EXPECT_EQ(nDiffering, 0);
+    }
+    // The selection strip lets the list's text and panel show through.
+    const SpriteRect* pStrip = art.Rect(8, 0);
+    ASSERT_NE(pStrip, nullptr);
+    const int nStripAlpha = art.Texel(pStrip->m_iX, pStrip->m_iY)[3];
+    EXPECT_TRUE(nStripAlpha > 40 && nStripAlpha < 215) << nStripAlpha;
+}
+
+TEST(DataSet, TheInterfaceSetsPiecesFitTheWindowsLayouts)
+{
+    CGameFolder folder;
+    CInterfaceArt art;
+    ASSERT_TRUE(art.Load());
+    auto same = [&](int iAnim, std::initializer_list<int> steps)
+    {
+        for (int iStep : steps)
+            EXPECT_EQ(Size(art.Box(iAnim, iStep)), Size(art.Box(iAnim, *steps.begin())))
+                << "animation " << iAnim << " step " << iStep;
+    };
+    // Buttons stand 50 apart; each look's caps and middle match the others'.
+    for (int k = 0; k < 3; ++k)
+        same(0, {k, k + 3, k + 6});
+    for (int iStep = 0; iStep < 9; ++iStep)
+        EXPECT_EQ(art.H(0, iStep), art.H(0, 1));
+    EXPECT_LE(art.H(0, 1), 44);
+    EXPECT_GT(art.H(0, 1), 24);
+    // The slider and the scroll bar: their arrows, their thumbs, each group one size. The options'
+    // sliders are 265 wide and the profile list's bar is 185 tall, and the thumb needs room to move.
+    for (int iAnim : {1, 16})
+    {
+        same(iAnim, {0, 1, 2});
+        same(iAnim, {4, 5, 6});
+        same(iAnim, {7, 8, 9});
+    }
+    EXPECT_LE(art.H(1, 3), 26);
+    EXPECT_GT(265 - art.W(1, 4) - art.W(1, 0) - art.W(1, 7), 0);
+    EXPECT_GT(185 - art.H(16, 0) - art.H(16, 7) - art.H(16, 5), 0);
+    EXPECT_EQ(art.W(16, 3), art.W(16, 4)) << "the bar's track is as wide as its thumb";
+    // The check box, the name field with its baseline 12 above its bottom, the close button.
+    same(2, {0, 1});
+    EXPECT_NEAR(art.W(2, 0), 24, 4);
+    EXPECT_NEAR(art.H(2, 0), 24, 4);
+    for (int iStep : {0, 2})
+        EXPECT_EQ(art.H(4, iStep), art.H(4, 1));
+    EXPECT_NEAR(art.H(4, 1), 36, 4);
+    same(12, {0, 1, 2});
+    EXPECT_NEAR(art.W(12, 0), 28, 4);
+    EXPECT_NEAR(art.H(12, 0), 28, 4);
+    // The background: 385 wide whatever the window asks, about 450 tall.
+    EXPECT_EQ(art.W(10, 0), 385);
+    EXPECT_NEAR(art.H(10, 0), 450, 20);
+    // The speakers, about 160 x 300; on the results screen they stand at x 70 and 735, beside the
+    // panel from 150 to 630.
+    for (int iAnim : {14, 15})
+    {
+        EXPECT_NEAR(art.W(iAnim, 0), 160, 20);
+        EXPECT_NEAR(art.H(iAnim, 0), 300, 20);
+    }
+    EXPECT_LE(70 + art.Bounds(14, 0).right, 150);
+    EXPECT_GE(735 + art.Bounds(15, 0).left, 630);
+}
+
+TEST(DataSet, TheInterfaceSetsPiecesLieWhereTheirOriginsSay)
+{
+    CGameFolder folder;
+    CInterfaceArt art;
+    ASSERT_TRUE(art.Load());
+    // Both panel styles: the offsets put the borders outside the box, and the borders line up.
+    for (int iAnim : {3, 9})
+    {
+        SCOPED_TRACE("animation " + std::to_string(iAnim));
+        const int cw = art.W(iAnim, 0), ch = art.H(iAnim, 0);
+        const int kOffsets[9][2] = {{-cw, -ch},
+                                    {0, -art.H(iAnim, 1)},
+                                    {0, -art.H(iAnim, 2)},
+                                    {-art.W(iAnim, 3), 0},
+                                    {0, 0},
+                                    {0, 0},
+                                    {-art.W(iAnim, 6), 0},
+                                    {0, 0},
+                                    {0, 0}};
+        for (int iStep = 0; iStep < 9; ++iStep)
+            EXPECT_EQ(std::vector<int>({art.Box(iAnim, iStep).m_iX, art.Box(iAnim, iStep).m_iY}),
+                      std::vector<int>({kOffsets[iStep][0], kOffsets[iStep][1]}))
+                << "step " << iStep;
+        for (int iRow : {0, 6})
+            EXPECT_TRUE(art.H(iAnim, iRow) == art.H(iAnim, iRow + 1) && art.H(iAnim, iRow) == art.H(iAnim, iRow + 2))
+                << "row " << iRow / 3;
+        for (int iColumn : {0, 2})
+            EXPECT_TRUE(art.W(iAnim, iColumn) == art.W(iAnim, iColumn + 3) &&
+                        art.W(iAnim, iColumn) == art.W(iAnim, iColumn + 6))
+                << "column " << iColumn;
+    }
+    // The arrow has its tip at the origin, the bubble's tail its root; both point along +x: the ink
+    // of their last column is centred on y 0.
+    for (const auto& point : {std::array<int, 2>{5, 0}, std::array<int, 2>{3, 9}})
+    {
+        SCOPED_TRACE("animation " + std::to_string(point[0]) + " step " + std::to_string(point[1]));
+        const RECT r = art.Bounds(point[0], point[1]);
+        EXPECT_EQ(r.top, -r.bottom);
+        EXPECT_GT(r.right - r.left, 20);
+        EXPECT_EQ(point[0] == 5 ? r.right : r.left, 0);
+        int nInk = 0, nSum = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            if (art.Alpha(point[0], point[1], r.right - 1, y) >= 128)
+                ++nInk, nSum += y;
+        EXPECT_GT(nInk, 0) << "ink in the last column";
+        EXPECT_LE(std::abs(2 * nSum + nInk), nInk) << "centred on y 0";
+        EXPECT_LT(nInk, (r.bottom - r.top) / 4) << "a point, not a blunt end";
+    }
+    // The drawn cursor's tip: its ink starts at the origin and reaches right and down from it.
+    {
+        const RECT r = art.Bounds(6, 0);
+        bool bTip = false, bBeyond = false;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                if (art.Alpha(6, 0, x, y) >= 128)
+                {
+                    bTip = bTip || (std::abs(x) <= 1 && std::abs(y) <= 1);
+                    bBeyond = bBeyond || x < -1 || y < -1;
+                }
+        EXPECT_TRUE(bTip);
+        EXPECT_FALSE(bBeyond);
+        EXPECT_GE(r.right, 16);
+        EXPECT_GE(r.bottom, 16);
+    }
+    // The interlude's cursor is centred; the speakers stand on their bottom centre.
+    for (int iStep = 0; iStep < art.StepCount(11); ++iStep)
+    {
+        const RECT r = art.Bounds(11, iStep);
+        EXPECT_TRUE(r.left == -r.right && r.top == -r.bottom) << "step " << iStep;
+    }
+    for (int iAnim : {14, 15})
+    {
+        const RECT r = art.Bounds(iAnim, 0);
+        EXPECT_EQ(r.left, -r.right) << "animation " << iAnim;
+        EXPECT_EQ(r.bottom, 0) << "animation " << iAnim;
     }
 }
 

@@ -62,6 +62,22 @@ shards, five for each cell kind 2 to 4; 23 three smoke puffs; 24 star, blast-rea
 22; 25 goal beam, down arrow; 26 square and hexagonal cell beacons; 27 a dark text backing; 28
 flash; 29 cyan sparkle; 30 two falling petals. The other numbers are empty.
 
+The interface set (54) draws from one 1024 x 512 picture, "interface.png", each frame boxed by its
+placed piece and drawn at the size the windows show it. Its animations, steps in order: 0 the
+button, 40 high: left cap, middle and right cap at rest, in the lit look laid over it under the
+mouse, and pressed; 1 the slider, 24 high: the left arrow at rest, lit and held, the track, the thumb
+at rest, lit and dragged, the right arrow likewise; 2 the check box, ticked and empty, 24 pixels; 3
+the speech bubble in nine pieces (top-left, top, top-right, left, centre, right, bottom-left, bottom,
+bottom-right) whose offsets put its border outside the box, and its tail, from the origin along +x;
+4 the name field, 36 high: left cap, middle, right cap; 5 the pointer arrow, its tip at the origin
+pointing along +x; 6 the drawn cursor, its tip at the origin; 7 the banner's star, edge and body; 8
+the list's selection strip; 9 the dark panel in nine pieces, as the bubble; 10 the window background,
+385 x 444 from 14 pixels above the origin, where the title's plaque stands; 11 the interlude's
+magnifier, centred, in four twinkling steps; 12 the close button, 28 pixels, at rest, lit and
+pressed; 14 and 15 the two speakers, an owl and an otter of 160 x 300 standing on the origin, also
+beside the results panel; 16 the scroll bar, 22 wide, in the slider's order. Every piece that is
+tiled is the same all along its tiling. The other numbers are empty.
+
 Rules the kit checks as it writes: every picture has power-of-two sides of at most 1024; every
 entry name is unique and none is the start of another; every pack carries version byte 1 (the
 media pack needs it for lookup by name).

@@ -1,6 +1,7 @@
 #include "data.h"
 #include "effects.h"
 #include "fonts.h"
+#include "interface.h"
 #include "palette.h"
 #include "writers/mesh_writer.h"
 #include "writers/pack_writer.h"
@@ -24,6 +25,7 @@ constexpr int kPlaceholderSteps = 12;
 const char* const kTilesName = "tiles_common.png";
 const char* const kMenuPartsName = "menu_parts.png";
 const char* const kEffectsTextureName = "effects.png";
+const char* const kInterfaceTextureName = "interface.png";
 
 std::string BackdropName(int nTheme)
 {
@@ -130,6 +132,7 @@ enum ELayout
     LayoutChapterScene, // entered with kinds 0 to 2: backdrops 0 to 2, items 3 to 5, objects 6 to 8
     LayoutMenu,
     LayoutEffects,
+    LayoutInterface,
 };
 
 struct SSetSpec
@@ -167,7 +170,7 @@ const SSetSpec kSets[] = {
     {45, "set45_level_picture3.spr", 3, "level-scene picture of chapter 3", LayoutPlain},
     {46, "set46_level_picture4.spr", 4, "level-scene picture of chapter 4", LayoutPlain},
     {49, "set49_ingame_interface.spr", -1, "in-game interface: HUD, flyers, CBack (CInterfaceManager)", LayoutPlain},
-    {54, "set54_interface.spr", -1, "interface windows, cursor (CInterfaceManager)", LayoutPlain},
+    {54, "set54_interface.spr", -1, "interface windows, cursors, speakers (CInterfaceManager)", LayoutInterface},
     {56, "set56_effects.spr", -1, "effects particles and trails (CEffectsManager)", LayoutEffects},
     {67, "set67_board.spr", -1, "board cells, pieces, decorations (CBoard)", LayoutPlain},
 };
@@ -228,17 +231,20 @@ Bytes BuildMediaPack(const SFaces& faces, CCatalogue& catalogue)
     AddFonts(pack, faces, catalogue);
     AddMeshes(pack, catalogue);
     const SEffectsSet effects = BuildEffectsSet(kEffectsTextureName);
+    const SInterfaceSet ui = BuildInterfaceSet(kInterfaceTextureName);
     for (const SSetSpec& entry : kSets)
     {
         SSpriteSet set = entry.m_Layout == LayoutOpeningScene ? MakePlaceholderSet(entry.m_nTheme, {0}, {2})
                          : entry.m_Layout == LayoutChapterScene
                              ? MakePlaceholderSet(entry.m_nTheme, {0, 1, 2}, {6, 7, 8})
-                         : entry.m_Layout == LayoutMenu    ? MakeMenuSet()
-                         : entry.m_Layout == LayoutEffects ? effects.m_Set
-                                                           : MakePlaceholderSet(entry.m_nTheme);
+                         : entry.m_Layout == LayoutMenu      ? MakeMenuSet()
+                         : entry.m_Layout == LayoutEffects   ? effects.m_Set
+                         : entry.m_Layout == LayoutInterface ? ui.m_Set
+                                                             : MakePlaceholderSet(entry.m_nTheme);
         pack.SetEntry(entry.m_nIndex, entry.m_pszName, WriteSpriteSet(set));
         catalogue.Add("media.qlp", entry.m_nIndex, entry.m_pszName, "sprite set", entry.m_pszUse,
-                      entry.m_Layout != LayoutMenu && entry.m_Layout != LayoutEffects);
+                      entry.m_Layout != LayoutMenu && entry.m_Layout != LayoutEffects &&
+                          entry.m_Layout != LayoutInterface);
     }
 
     // The textures the sets name take the free places first.
@@ -251,6 +257,8 @@ Bytes BuildMediaPack(const SFaces& faces, CCatalogue& catalogue)
               "backdrop picture of the screen sets (by name)", true);
     image(pack.FreeIndex(kAddressedEntries), kEffectsTextureName, effects.m_Texture,
           "trail ribbons and particle pictures of the effects set (by name)", false);
+    image(pack.FreeIndex(kAddressedEntries), kInterfaceTextureName, ui.m_Texture,
+          "windows' pieces, cursors and speakers of the interface set (by name)", false);
     for (int i = pack.FreeIndex(kAddressedEntries); i < kAddressedEntries; i = pack.FreeIndex(kAddressedEntries))
     {
         std::string name = "spare" + std::to_string(i) + ".png";
