@@ -111,7 +111,7 @@ protected:
         IDirect3DDevice9* pDevice = m_Recorder.GetDevice();
         ASSERT_EQ(D3DXCreateSprite(pDevice, &g_pSprite), S_OK);
         ASSERT_EQ(g_Board.OnCreateDevice(pDevice, nullptr, nullptr), S_OK);
-        g_EffectsManager.m_Sprites.OnCreateDevice(pDevice);
+        ASSERT_EQ(g_EffectsManager.OnCreateDevice(pDevice), S_OK);
         ASSERT_EQ(g_InterfaceManager.OnCreateDevice(pDevice), S_OK);
         g_Back.m_Sheet.OnCreateDevice(pDevice);
         for (int f = 0; f < kFonts; ++f)
@@ -175,7 +175,7 @@ protected:
         g_Back.m_Sheet.OnDestroyDevice();
         g_InterfaceManager.OnDestroyDevice();
         g_InterfaceManager.inputBlocked = 0;
-        g_EffectsManager.m_Sprites.OnDestroyDevice();
+        g_EffectsManager.OnDestroyDevice();
         g_Board.OnDestroyDevice(nullptr);
         g_pSprite->Release();
         g_pSprite = nullptr;
