@@ -58,6 +58,7 @@ void CBoard::RenderHUD(float time)
     const float* T = g_PowerUpThresholds[m_iGameType];
     const float fBarY = static_cast<float>(static_cast<int>(541 + 70 * s));
     const float fLockY = static_cast<float>(static_cast<int>(540 + 70 * s));
+    const float fIconY = static_cast<float>(static_cast<int>(590 + 70 * s));
     const float fLeft = static_cast<float>(static_cast<int>(-190 * s));
     auto isReady = [&](int i) { return i != m_iSelectedPowerUp && T[i] > 0 && m_afCharge[i] >= T[i]; };
 
@@ -97,7 +98,7 @@ void CBoard::RenderHUD(float time)
         {
             m_Scratch.Set(12 + iType, 0, 0);
             DrawTransformed(m_Scratch, m_Sprites, 0.65f + 0.3f * m_afChargeFlash[i], 0,
-                            static_cast<float>(125 + 68 * i), 590 + 70 * s, 0xFFFFFFFF);
+                            static_cast<float>(125 + 68 * i), fIconY, 0xFFFFFFFF);
             ResetSpriteTransform();
         }
         if (isReady(i))

@@ -1,175 +1,30 @@
 // The flyers drawn on the recording device: each type's pictures from its own sprite set, their
 // transforms and colours, the text glyph by glyph, and the blend only the emblem changes. The sets and
-// the font are small ones of the test's own, where every picture has its own place on its texture.
-#include "board_fixture.h"
-#include "game/effects_manager.h"
-#include "media/bitmap_font.h"
-#include "media/resource_pack.h"
-#include "platform/recording_device.h"
-#include "screens/back.h"
-#include "screens/interface_manager.h"
-#include "shell/device_callbacks.h"
-#include "writers/image.h"
-#include "writers/pack_writer.h"
-#include "writers/sprite_writer.h"
+// the font are small ones of the tests' own, where every picture has its own place on its texture.
+#include "render_fixture.h"
 
 #include <cmath>
-#include <sys/stat.h>
 
 namespace
 {
 
 constexpr float kPi = 3.14159265358979f;
 constexpr int kFont = 2;
-constexpr int kSheetAnims = 10;
-// In the sheet, the goal items: animations 3 and 5 of four steps, three pieces a frame, but for
-// animation 5's third step, which holds two.
-constexpr int kGoalAnims[] = {3, 5};
 
-// Where a set's picture lies on its texture: animation a, step s.
-SSpriteRect PictureRect(int a, int s) { return {0, a * 8, s * 40, 6 + a, 4 + 2 * s + a % 3}; }
-// A goal item: animation 3 or 5, step s, piece k.
-SSpriteRect GoalRect(int iAnim, int s, int k)
-{
-    return {0, k * 40 + (iAnim == 5 ? 120 : 0), 200 + s * 12, 10 + k + s, 6 + k};
-}
-// A glyph of the test's font: its picture and its top against the baseline.
-SSpriteRect GlyphRect(int g) { return {0, (g % 16) * 16, (g / 16) * 16, 5 + g % 7, 8 + g % 4}; }
-int GlyphYOffset(int g) { return -(8 + g % 4) - g % 3; }
-constexpr int kSpacing = -1;
-constexpr int kSpaceWidth = 7;
-
-// Every animation up to the count, each of five steps of one picture.
-SSpriteSet PictureSet(const std::string& texture, int nAnims)
-{
-    SSpriteSet set;
-    set.m_Textures.push_back(texture);
-    for (int a = 0; a < nAnims; ++a)
-    {
-        std::vector<int> steps;
-        for (int s = 0; s < 5; ++s)
-        {
-            const SSpriteRect r = PictureRect(a, s);
-            steps.push_back(AddStep(set, AddPicture(set, 0, r.m_nX, r.m_nY, r.m_nW, r.m_nH)));
-        }
-        AddAnimation(set, steps);
-    }
-    return set;
-}
-
-SSpriteSet SheetSet()
-{
-    SSpriteSet set = PictureSet("sheet.png", kSheetAnims);
-    for (int iAnim : kGoalAnims)
-    {
-        SSpriteAnim anim;
-        for (int s = 0; s < 4; ++s)
-        {
-            SSpriteFrame frame;
-            for (int k = 0; k < (iAnim == 5 && s == 2 ? 2 : 3); ++k)
-            {
-                set.m_Rects.push_back(GoalRect(iAnim, s, k));
-                SSpritePiece piece;
-                piece.m_nRect = static_cast<int>(set.m_Rects.size()) - 1;
-                set.m_Pieces.push_back(piece);
-                frame.m_Pieces.push_back(static_cast<int>(set.m_Pieces.size()) - 1);
-            }
-            set.m_Frames.push_back(frame);
-            anim.m_Steps.push_back(AddStep(set, static_cast<int>(set.m_Frames.size()) - 1));
-        }
-        set.m_Anims[iAnim] = anim;
-    }
-    return set;
-}
-
-class FlyerDrawing : public BoardTest
+class FlyerDrawing : public RenderTest
 {
 protected:
     void SetUp() override
     {
-        BoardTest::SetUp();
-        IDirect3DDevice9* pDevice = m_Recorder.GetDevice();
-        ASSERT_EQ(D3DXCreateSprite(pDevice, &g_pSprite), S_OK);
-        ASSERT_EQ(g_Board.OnCreateDevice(pDevice, nullptr, nullptr), S_OK);
-        g_EffectsManager.m_Sprites.OnCreateDevice(pDevice);
-        g_InterfaceManager.m_IngameSprites.OnCreateDevice(pDevice);
-        g_Back.m_Sheet.OnCreateDevice(pDevice);
-        g_Fonts[kFont].OnCreateDevice(pDevice);
-
-        // The glyphs of the letters the tests spell; the font lacks every later one.
-        for (wchar_t ch : std::wstring(L"ABCD"))
-            m_nGlyphs = std::max(m_nGlyphs, g_pStringTable->CharToGlyph(ch) + 1);
-        SGlyphTable table;
-        for (int g = 0; g < m_nGlyphs; ++g)
-        {
-            table.m_Glyphs.push_back(GlyphRect(g));
-            table.m_YOffsets.push_back(GlyphYOffset(g));
-        }
-        CPackWriter pack(1);
-        for (const char* pszName : {"board.png", "effects.png", "ingame.png", "sheet.png"})
-            pack.AddEntry(pszName, CImage(256, 256).EncodePng());
-        const int iFontTexture = pack.AddEntry("font.png", CImage(256, 256).EncodePng());
-        const int iBoard = pack.AddEntry("board.spr", WriteSpriteSet(PictureSet("board.png", 26)));
-        const int iEffects = pack.AddEntry("effects.spr", WriteSpriteSet(PictureSet("effects.png", 28)));
-        const int iIngame = pack.AddEntry("ingame.spr", WriteSpriteSet(PictureSet("ingame.png", 5)));
-        const int iSheet = pack.AddEntry("sheet.spr", WriteSpriteSet(SheetSet()));
-        const int iTable = pack.AddEntry("glyphs.spr", WriteGlyphTable(table));
-        mkdir((m_Game / "Resources").c_str(), 0700);
-        ASSERT_TRUE(SaveBytes(m_Game / "Resources/media.qlp", pack.Build()));
-        StringCchCopyW(g_szExeFolder, MAX_PATH, Utf8ToWide(m_Game.Path() + "/").c_str());
-        ASSERT_EQ(g_Board.LoadSprites(iBoard), 0);
-        ASSERT_EQ(g_EffectsManager.LoadSprites(iEffects), 0);
-        ASSERT_EQ(g_InterfaceManager.LoadIngameSprites(iIngame), 0);
-        ASSERT_EQ(g_Back.m_Sheet.Load(iSheet), 0);
-        m_iSpacing = g_Fonts[kFont].m_iSpacing;
-        m_iSpaceWidth = g_Fonts[kFont].m_iSpaceWidth;
-        g_Fonts[kFont].m_iSpacing = kSpacing;
-        g_Fonts[kFont].m_iSpaceWidth = kSpaceWidth;
-        ASSERT_EQ(g_Fonts[kFont].Load(iTable, iFontTexture, nullptr), 0);
-        g_ResourcePack.Close();
-        m_pBoard = g_Board.m_Sprites.GetTextures().GetTexture(0);
-        m_pEffects = g_EffectsManager.m_Sprites.GetTextures().GetTexture(0);
-        m_pIngame = g_InterfaceManager.m_IngameSprites.GetTextures().GetTexture(0);
-        m_pSheet = g_Back.m_Sheet.GetTextures().GetTexture(0);
-        for (IDirect3DTexture9* pTexture : {m_pBoard, m_pEffects, m_pIngame, m_pSheet})
-            ASSERT_NE(pTexture, nullptr);
-        ASSERT_NE(g_Fonts[kFont].GetTexture(), nullptr);
+        RenderTest::SetUp();
         Picture(false, GameTypeSwap, {"abcd", "cdab"});
         g_Board.FreeFlyers();
-    }
-    void TearDown() override
-    {
-        g_Board.FreeFlyers();
-        g_Fonts[kFont].OnDestroyDevice();
-        g_Fonts[kFont].m_iSpacing = m_iSpacing;
-        g_Fonts[kFont].m_iSpaceWidth = m_iSpaceWidth;
-        g_Back.m_Sheet.OnDestroyDevice();
-        g_InterfaceManager.m_IngameSprites.OnDestroyDevice();
-        g_EffectsManager.m_Sprites.OnDestroyDevice();
-        g_Board.OnDestroyDevice(nullptr);
-        g_pSprite->Release();
-        g_pSprite = nullptr;
-        g_ResourcePack.Close();
-        g_szExeFolder[0] = 0;
-        g_Progress.level() = 0;
-        BoardTest::TearDown();
     }
 
     // The sprites the flyers draw in one batch.
     std::vector<SDrawRecord> Render(float time = 0)
     {
-        m_Recorder.ClearDraws();
-        g_pSprite->Begin(D3DXSPRITE_ALPHABLEND | D3DXSPRITE_OBJECTSPACE);
-        g_Board.RenderFlyers(time);
-        D3DXMATRIX after;
-        g_pSprite->GetTransform(&after);
-        EXPECT_TRUE(after == g_mIdentity) << "the batch is left untransformed";
-        g_pSprite->End();
-        std::vector<SDrawRecord> sprites;
-        for (const SDrawRecord& record : m_Recorder.GetDraws())
-            if (record.m_eKind == DRAW_SPRITE)
-                sprites.push_back(record);
-        return sprites;
+        return SpritesOf(Record([&] { g_Board.RenderFlyers(time); }));
     }
     static CFlyer& Add(int iType, float x = 0, float y = 0, float tx = 0, float ty = 0, int iKind = 0, int iValue = 0)
     {
@@ -187,50 +42,6 @@ protected:
     {
         return d.m_pTexture == m_pBoard && d.m_SourceRect.left == 23 * 8 && d.m_Colour == 0xFFFFFFFF;
     }
-
-    static void ExpectPicture(const SDrawRecord& d, IDirect3DTexture9* pTexture, const SSpriteRect& r)
-    {
-        EXPECT_EQ(d.m_pTexture, pTexture);
-        EXPECT_EQ(d.m_SourceRect.left, r.m_nX);
-        EXPECT_EQ(d.m_SourceRect.top, r.m_nY);
-        EXPECT_EQ(d.m_SourceRect.right, r.m_nX + r.m_nW);
-        EXPECT_EQ(d.m_SourceRect.bottom, r.m_nY + r.m_nH);
-    }
-    static void ExpectAt(const SDrawRecord& d, float x, float y)
-    {
-        EXPECT_EQ(d.m_vPosition.x, x);
-        EXPECT_EQ(d.m_vPosition.y, y);
-    }
-    static void ExpectTransform(const SDrawRecord& d, float fScale, float fRotation, float x, float y)
-    {
-        D3DXMATRIX m;
-        const D3DXVECTOR2 at(x, y);
-        D3DXMatrixAffineTransformation2D(&m, fScale, nullptr, fRotation, &at);
-        const float* pActual = &d.m_mSprite._11;
-        const float* pExpected = &m._11;
-        for (int i = 0; i < 16; ++i)
-            EXPECT_NEAR(pActual[i], pExpected[i], 1e-3) << "element " << i;
-    }
-    static void ExpectUntransformed(const SDrawRecord& d) { EXPECT_TRUE(d.m_mSprite == g_mIdentity); }
-    static D3DXVECTOR2 Centre(int col, int row)
-    {
-        return D3DXVECTOR2(g_Board.GetCellX(col) + float(g_Board.m_iHalfW) + g_Board.m_fOffsetX,
-                           g_Board.GetCellY(col, row) + float(g_Board.m_iHalfH) + g_Board.m_fOffsetY);
-    }
-    static std::vector<WORD> Glyphs(int id)
-    {
-        return std::vector<WORD>(g_pStringTable->GetGlyphs(id),
-                                 g_pStringTable->GetGlyphs(id) + g_pStringTable->GetLength(id));
-    }
-
-    CRecordingDevice m_Recorder;
-    CTempDir m_Game;
-    int m_nGlyphs = 0;
-    int m_iSpacing = 0, m_iSpaceWidth = 0;
-    IDirect3DTexture9* m_pBoard = nullptr;
-    IDirect3DTexture9* m_pEffects = nullptr;
-    IDirect3DTexture9* m_pIngame = nullptr;
-    IDirect3DTexture9* m_pSheet = nullptr;
 };
 
 TEST_F(FlyerDrawing, StrikesDrawTheirPictureAtTheirWholePixelPlaceInTheirColourAndSparksNothing)

@@ -1,0 +1,385 @@
+// Frames of the board layer in play, drawn by CBoard::Render over the built data set: the largest
+// level of each shape, every cell full, with the HUD shown and the timer running. For comparison a
+// plain GL loop draws the same quads of one frame, recorded beforehand on the recording device: the
+// same textures, rectangles, corners and colours, switching the blend where the frame switched it.
+// Run headless from the build folder after the data set is written:
+//   SDL_VIDEODRIVER=offscreen build/bench/board_bench
+// Each frame ends with glFinish. The last lines give the board's time per frame over the plain loop's.
+#include "game/board.h"
+#include "game/effects_manager.h"
+#include "media/bitmap_font.h"
+#include "media/paths.h"
+#include "media/resource_pack.h"
+#include "media/string_table.h"
+#include "platform/framework.h"
+#include "platform/gl.h"
+#include "platform/recording_device.h"
+#include "platform/system.h"
+#include "screens/back.h"
+#include "screens/interface_manager.h"
+#include "shell/device_callbacks.h"
+#include "shell/player_files.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+constexpr float kTime = 1.25f;
+constexpr int kTextureSlots = 64;
+
+// The fonts as the loading screen loads them: glyph table and texture entries.
+const int kFontEntries[FONT_COUNT][2] = {{59, 58}, {60, 61}, {62, 63}, {64, 65}};
+
+CSpriteSet* const kSets[] = {&g_Board.m_Sprites, &g_EffectsManager.m_Sprites, &g_InterfaceManager.m_IngameSprites,
+                             &g_InterfaceManager.m_Sprites, &g_Back.m_Sheet};
+const int kSetEntries[] = {67, 56, 49, 54, 21};
+
+void Fail(const char* pszWhat)
+{
+    std::fprintf(stderr, "%s\n", pszWhat);
+    std::exit(1);
+}
+
+// Every drawing object on one device, its pictures loaded from the data set.
+void Bind(IDirect3DDevice9* pDevice)
+{
+    g_Board.OnCreateDevice(pDevice, nullptr, nullptr);
+    g_EffectsManager.OnCreateDevice(pDevice);
+    g_InterfaceManager.OnCreateDevice(pDevice);
+    g_Back.m_Sheet.OnCreateDevice(pDevice);
+    for (size_t i = 0; i < sizeof(kSets) / sizeof(kSets[0]); ++i)
+        if (kSets[i]->Load(kSetEntries[i]) != 0)
+            Fail("a sprite set of the data set does not load");
+    for (int f = 0; f < FONT_COUNT; ++f)
+    {
+        g_Fonts[f].OnCreateDevice(pDevice);
+        if (g_Fonts[f].Load(kFontEntries[f][0], kFontEntries[f][1], nullptr) != 0)
+            Fail("a font of the data set does not load");
+    }
+    g_ResourcePack.Close();
+}
+
+void Unbind()
+{
+    for (CBitmapFont& font : g_Fonts)
+        font.OnDestroyDevice();
+    g_Back.m_Sheet.OnDestroyDevice();
+    g_InterfaceManager.OnDestroyDevice();
+    g_EffectsManager.OnDestroyDevice();
+    g_Board.OnDestroyDevice(nullptr);
+}
+
+// The textures of every set and font in a fixed order, so that one device's can be matched with
+// another's.
+std::vector<IDirect3DTexture9*> Textures()
+{
+    std::vector<IDirect3DTexture9*> textures;
+    for (CSpriteSet* pSet : kSets)
+        for (int i = 0; i < kTextureSlots; ++i)
+            textures.push_back(i < pSet->GetTextures().GetCount() ? pSet->GetTextures().GetTexture(i) : nullptr);
+    for (const CBitmapFont& font : g_Fonts)
+        textures.push_back(font.GetTexture());
+    return textures;
+}
+
+// The board as it stands in play: the level's cells all full and shown, the HUD in place with a full
+// bar, combo lights and the timer half run.
+void SetUpPlay()
+{
+    g_Board.m_iState = BoardPlay;
+    g_Board.m_fHudSlide = 0;
+    g_Board.m_fStateTime = 0;
+    for (int col = 0; col < g_Board.m_iCols; ++col)
+        for (int row = 0; row < g_Board.m_iRows; ++row)
+            if (CPiece* pPiece = g_Board.m_ppCells[col][row].m_pPiece)
+            {
+                pPiece->m_fAppear = 1;
+                pPiece->m_fX = pPiece->m_fTargetX;
+                pPiece->m_fY = pPiece->m_fTargetY;
+            }
+    g_Board.m_afCharge[0] = g_Board.m_afShownCharge[0] = g_PowerUpThresholds[g_Board.m_iGameType][0];
+    g_Board.m_afShownCharge[1] = g_Board.m_afCharge[1] = g_PowerUpThresholds[g_Board.m_iGameType][1] / 2;
+    for (int k = 0; k < 3; ++k)
+        g_Board.m_afComboLights[k] = 1;
+    g_Board.m_fComboFlash = 0.5f;
+    g_Board.m_fShownProgress = 0.4f;
+    g_Board.m_fElapsed = g_Board.m_fTimeLimit / 2;
+}
+
+// The level of the shape with the most cells.
+int LargestLevel(bool bHexagonal)
+{
+    int iBest = -1, nBest = -1;
+    for (int iLevel = 0; iLevel < LEVEL_COUNT; ++iLevel)
+    {
+        if (g_Board.LoadLevel(GameTypeGroup, bHexagonal, iLevel) != 0 || !g_Board.m_ppCells)
+            continue;
+        int nCells = 0;
+        for (int col = 0; col < g_Board.m_iCols; ++col)
+            for (int row = 0; row < g_Board.m_iRows; ++row)
+                nCells += g_Board.m_ppCells[col][row].m_bActive;
+        if (nCells > nBest)
+        {
+            nBest = nCells;
+            iBest = iLevel;
+        }
+    }
+    return iBest;
+}
+
+void LoadPlay(bool bHexagonal, int iLevel)
+{
+    g_Progress.level() = iLevel;
+    if (g_Board.LoadLevel(GameTypeGroup, bHexagonal, iLevel) != 0)
+        Fail("the level does not load");
+    SetUpPlay();
+}
+
+struct SPlainVertex
+{
+    float x, y, z;
+    BYTE rgba[4];
+    float u, v;
+};
+
+// One run of the recorded frame: the quads of one texture under one blend.
+struct SRun
+{
+    unsigned int m_uTexture;
+    DWORD m_dwSrcBlend, m_dwDestBlend;
+    size_t m_nFirst, m_nQuads;
+};
+
+struct SPlainFrame
+{
+    std::vector<SPlainVertex> m_Quads; // four corners a quad, on the screen
+    std::vector<SRun> m_Runs;
+};
+
+// The frame of each shape, recorded once and turned into GL's terms.
+std::map<int, SPlainFrame> g_PlainFrames;
+std::map<int, int> g_Levels;
+
+GLenum GlBlend(DWORD dwBlend)
+{
+    switch (dwBlend)
+    {
+    case D3DBLEND_ONE:
+        return GL_ONE;
+    case D3DBLEND_SRCALPHA:
+        return GL_SRC_ALPHA;
+    case D3DBLEND_INVSRCALPHA:
+        return GL_ONE_MINUS_SRC_ALPHA;
+    default:
+        return GL_ONE;
+    }
+}
+
+void RecordFrames()
+{
+    CRecordingDevice recorder;
+    ID3DXSprite* pBatch = nullptr;
+    D3DXCreateSprite(recorder.GetDevice(), &pBatch);
+    ID3DXSprite* pScreenBatch = g_pSprite;
+    g_pSprite = pBatch;
+    Bind(recorder.GetDevice());
+    const std::vector<IDirect3DTexture9*> recorded = Textures();
+    std::map<int, std::vector<SDrawRecord>> frames;
+    for (int iShape : {1, 0})
+    {
+        LoadPlay(iShape == 1, g_Levels[iShape]);
+        recorder.ClearDraws();
+        pBatch->Begin(D3DXSPRITE_ALPHABLEND | D3DXSPRITE_OBJECTSPACE);
+        g_Board.Render(kTime);
+        pBatch->End();
+        frames[iShape] = recorder.GetDraws();
+    }
+    Unbind();
+    g_pSprite = pScreenBatch;
+    pBatch->Release();
+
+    Bind(DXUTGetD3DDevice());
+    const std::vector<IDirect3DTexture9*> screen = Textures();
+    for (auto& frame : frames)
+    {
+        SPlainFrame& plain = g_PlainFrames[frame.first];
+        for (const SDrawRecord& d : frame.second)
+        {
+            if (d.m_eKind != DRAW_SPRITE || d.m_Vertices.size() != 4)
+                continue;
+            IDirect3DTexture9* pTexture = nullptr;
+            for (size_t i = 0; i < recorded.size(); ++i)
+                if (recorded[i] == d.m_pTexture)
+                    pTexture = screen[i];
+            if (!pTexture)
+                Fail("a recorded texture has no match on the screen device");
+            const size_t nQuad = plain.m_Quads.size() / 4;
+            SRun* pRun = plain.m_Runs.empty() ? nullptr : &plain.m_Runs.back();
+            if (!pRun || pRun->m_uTexture != pTexture->GetName() || pRun->m_dwSrcBlend != d.m_dwSrcBlend ||
+                pRun->m_dwDestBlend != d.m_dwDestBlend)
+                plain.m_Runs.push_back({pTexture->GetName(), d.m_dwSrcBlend, d.m_dwDestBlend, nQuad, 0});
+            ++plain.m_Runs.back().m_nQuads;
+            // The world is a translation in the board's part of the frame.
+            for (const SRecordedVertex& v : d.m_Vertices)
+                plain.m_Quads.push_back(
+                    SPlainVertex{v.x + d.m_mWorld._41,
+                                 v.y + d.m_mWorld._42,
+                                 0,
+                                 {BYTE(v.colour >> 16), BYTE(v.colour >> 8), BYTE(v.colour), BYTE(v.colour >> 24)},
+                                 v.u,
+                                 v.v});
+        }
+        std::printf("shape %s, level %d: %zu quads in %zu runs\n", frame.first == 1 ? "hexagonal" : "rectangular",
+                    g_Levels[frame.first] + 1, plain.m_Quads.size() / 4, plain.m_Runs.size());
+    }
+}
+
+void StartDevice()
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    DXUTInit(false, false, false);
+    if (FAILED(DXUTCreateWindow(L"Quillmere")) ||
+        FAILED(DXUTCreateDevice(D3DADAPTER_DEFAULT, true, 800, 600, nullptr, nullptr)))
+        Fail("no GL device");
+    D3DXCreateSprite(DXUTGetD3DDevice(), &g_pSprite);
+    StringCchPrintfW(g_szExeFolder, MAX_PATH, L"%s/", Utf8ToWide(QM_GAME_FOLDER).c_str());
+    g_pStringTable = new CStringTable();
+    FILE* pFile = std::fopen(QM_GAME_FOLDER "/Resources/strings.qls", "rb");
+    if (!pFile || !g_pStringTable->Load(pFile))
+        Fail("no string table in " QM_GAME_FOLDER);
+    std::fclose(pFile);
+    g_Progress.timedMode() = 1;
+    g_bHighDetail = 1;
+    for (int iShape : {1, 0})
+        g_Levels[iShape] = LargestLevel(iShape == 1);
+    if (g_Levels[0] < 0 || g_Levels[1] < 0)
+        Fail("no level of the data set loads");
+    RecordFrames();
+}
+
+// One frame around the drawing, as the frame render opens and closes it.
+template <typename F> void RunFrame(F draw)
+{
+    IDirect3DDevice9* pDevice = DXUTGetD3DDevice();
+    D3DXMATRIX projection;
+    D3DXMatrixOrthoOffCenterLH(&projection, 0.5f, 800.5f, 600.5f, 0.5f, 0.0f, 1.0f);
+    pDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    pDevice->BeginScene();
+    pDevice->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+    pDevice->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
+    pDevice->SetTransform(D3DTS_WORLD, &g_mIdentity);
+    pDevice->SetTransform(D3DTS_VIEW, &g_mIdentity);
+    pDevice->SetTransform(D3DTS_PROJECTION, &projection);
+    g_pSprite->Begin(D3DXSPRITE_ALPHABLEND | D3DXSPRITE_OBJECTSPACE);
+    draw();
+    g_pSprite->End();
+    pDevice->EndScene();
+    glFinish();
+}
+
+void BM_BoardRender(benchmark::State& state)
+{
+    const int iShape = static_cast<int>(state.range(0));
+    LoadPlay(iShape == 1, g_Levels[iShape]);
+    for (auto _ : state)
+        RunFrame([] { g_Board.Render(kTime); });
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_PlainGl(benchmark::State& state)
+{
+    const SPlainFrame& frame = g_PlainFrames[static_cast<int>(state.range(0))];
+    IDirect3DDevice9* pDevice = DXUTGetD3DDevice();
+    std::vector<SPlainVertex> vertices(frame.m_Quads.size());
+    for (auto _ : state)
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER, pDevice->GetFramebuffer());
+        glViewport(0, 0, 800, 600);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(0, 800, 600, 0, 0, -1);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_LIGHTING);
+        glEnable(GL_BLEND);
+        glEnable(GL_ALPHA_TEST);
+        glAlphaFunc(GL_GREATER, 0.0f);
+        glEnable(GL_TEXTURE_2D);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        // The quads are laid out again every frame, as a batch would lay them out.
+        for (size_t i = 0; i < frame.m_Quads.size(); ++i)
+            vertices[i] = frame.m_Quads[i];
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_COLOR_ARRAY);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glDisableClientState(GL_NORMAL_ARRAY);
+        glVertexPointer(3, GL_FLOAT, sizeof(SPlainVertex), &vertices[0].x);
+        glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(SPlainVertex), vertices[0].rgba);
+        glTexCoordPointer(2, GL_FLOAT, sizeof(SPlainVertex), &vertices[0].u);
+        for (const SRun& run : frame.m_Runs)
+        {
+            glBlendFunc(GlBlend(run.m_dwSrcBlend), GlBlend(run.m_dwDestBlend));
+            glBindTexture(GL_TEXTURE_2D, run.m_uTexture);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glDrawArrays(GL_QUADS, static_cast<GLint>(run.m_nFirst * 4), static_cast<GLsizei>(run.m_nQuads * 4));
+        }
+        glFinish();
+    }
+    // The device's view of the GL state is stale now.
+    pDevice->ForgetBindings();
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+BENCHMARK(BM_PlainGl)->ArgName("hexagonal")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BoardRender)->ArgName("hexagonal")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Keeps each run's real time per frame for the comparison at the end.
+class CComparingReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            m_Times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        benchmark::ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> m_Times;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    StartDevice();
+    benchmark::Initialize(&argc, argv);
+    CComparingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const char* pszShape : {"hexagonal:0", "hexagonal:1"})
+    {
+        const double fPlain = reporter.m_Times[std::string("BM_PlainGl/") + pszShape + "/real_time"];
+        const double fBoard = reporter.m_Times[std::string("BM_BoardRender/") + pszShape + "/real_time"];
+        if (fPlain > 0 && fBoard > 0)
+            std::printf("%s: board render / plain GL time per frame: %.2f (expected at most 1.30)\n", pszShape,
+                        fBoard / fPlain);
+    }
+    g_Board.FreeLevel();
+    Unbind();
+    delete g_pStringTable;
+    g_pStringTable = nullptr;
+    g_pSprite->Release();
+    g_pSprite = nullptr;
+    DXUTShutdown();
+    benchmark::Shutdown();
+    return 0;
+}
