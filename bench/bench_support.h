@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/framework.h"
+#include "platform/gl.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -24,6 +25,31 @@ inline void StartBenchDevice()
     }
 }
 
+// The plain loop's frame: the device's target cleared, an 800 x 600 orthographic view (y down when
+// bYDown, else up), no depth, culling or lighting, blending with the alpha test, and modulated
+// texturing with linear filtering left to each texture.
+inline void BeginPlainGlFrame(IDirect3DDevice9* pDevice, bool bYDown)
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, pDevice->GetFramebuffer());
+    glViewport(0, 0, 800, 600);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, 800, bYDown ? 600 : 0, bYDown ? 0 : 600, 0, -1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_LIGHTING);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GREATER, 0.0f);
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+}
+
 // Keeps each run's real time per frame for the comparison at the end.
 class CComparingReporter : public benchmark::ConsoleReporter
 {
@@ -36,3 +62,12 @@ public:
     }
     std::map<std::string, double> m_Times;
 };
+
+// Runs the benchmarks the command line selects; each one's real time per frame, by name.
+inline std::map<std::string, double> RunComparedBenchmarks(int* pArgc, char** argv)
+{
+    benchmark::Initialize(pArgc, argv);
+    CComparingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    return reporter.m_Times;
+}

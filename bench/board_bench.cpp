@@ -5,8 +5,10 @@
 // Run headless from the build folder after the data set is written:
 //   SDL_VIDEODRIVER=offscreen build/bench/board_bench
 // Each frame ends with glFinish. The last lines give the board's time per frame over the plain loop's.
+#include "bench_support.h"
 #include "game/board.h"
 #include "game/effects_manager.h"
+#include "game_frame.h"
 #include "media/bitmap_font.h"
 #include "media/paths.h"
 #include "media/resource_pack.h"
@@ -242,11 +244,7 @@ void RecordFrames()
 
 void StartDevice()
 {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    DXUTInit(false, false, false);
-    if (FAILED(DXUTCreateWindow(L"Quillmere")) ||
-        FAILED(DXUTCreateDevice(D3DADAPTER_DEFAULT, true, 800, 600, nullptr, nullptr)))
-        Fail("no GL device");
+    StartBenchDevice();
     D3DXCreateSprite(DXUTGetD3DDevice(), &g_pSprite);
     StringCchPrintfW(g_szExeFolder, MAX_PATH, L"%s/", Utf8ToWide(QM_GAME_FOLDER).c_str());
     g_pStringTable = new CStringTable();
@@ -263,32 +261,12 @@ void StartDevice()
     RecordFrames();
 }
 
-// One frame around the drawing, as the frame render opens and closes it.
-template <typename F> void RunFrame(F draw)
-{
-    IDirect3DDevice9* pDevice = DXUTGetD3DDevice();
-    D3DXMATRIX projection;
-    D3DXMatrixOrthoOffCenterLH(&projection, 0.5f, 800.5f, 600.5f, 0.5f, 0.0f, 1.0f);
-    pDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
-    pDevice->BeginScene();
-    pDevice->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
-    pDevice->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
-    pDevice->SetTransform(D3DTS_WORLD, &g_mIdentity);
-    pDevice->SetTransform(D3DTS_VIEW, &g_mIdentity);
-    pDevice->SetTransform(D3DTS_PROJECTION, &projection);
-    g_pSprite->Begin(D3DXSPRITE_ALPHABLEND | D3DXSPRITE_OBJECTSPACE);
-    draw();
-    g_pSprite->End();
-    pDevice->EndScene();
-    glFinish();
-}
-
 void BM_BoardRender(benchmark::State& state)
 {
     const int iShape = static_cast<int>(state.range(0));
     LoadPlay(iShape == 1, g_Levels[iShape]);
     for (auto _ : state)
-        RunFrame([] { g_Board.Render(kTime); });
+        RunGameFrame([] { g_Board.Render(kTime); });
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
@@ -299,23 +277,7 @@ void BM_PlainGl(benchmark::State& state)
     std::vector<SPlainVertex> vertices(frame.m_Quads.size());
     for (auto _ : state)
     {
-        glBindFramebuffer(GL_FRAMEBUFFER, pDevice->GetFramebuffer());
-        glViewport(0, 0, 800, 600);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(0, 800, 600, 0, 0, -1);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        glDisable(GL_LIGHTING);
-        glEnable(GL_BLEND);
-        glEnable(GL_ALPHA_TEST);
-        glAlphaFunc(GL_GREATER, 0.0f);
-        glEnable(GL_TEXTURE_2D);
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        BeginPlainGlFrame(pDevice, true);
         // The quads are laid out again every frame, as a batch would lay them out.
         for (size_t i = 0; i < frame.m_Quads.size(); ++i)
             vertices[i] = frame.m_Quads[i];
@@ -344,31 +306,16 @@ void BM_PlainGl(benchmark::State& state)
 BENCHMARK(BM_PlainGl)->ArgName("hexagonal")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BoardRender)->ArgName("hexagonal")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Keeps each run's real time per frame for the comparison at the end.
-class CComparingReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            m_Times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        benchmark::ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> m_Times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     StartDevice();
-    benchmark::Initialize(&argc, argv);
-    CComparingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::map<std::string, double> times = RunComparedBenchmarks(&argc, argv);
     for (const char* pszShape : {"hexagonal:0", "hexagonal:1"})
     {
-        const double fPlain = reporter.m_Times[std::string("BM_PlainGl/") + pszShape + "/real_time"];
-        const double fBoard = reporter.m_Times[std::string("BM_BoardRender/") + pszShape + "/real_time"];
+        const double fPlain = times[std::string("BM_PlainGl/") + pszShape + "/real_time"];
+        const double fBoard = times[std::string("BM_BoardRender/") + pszShape + "/real_time"];
         if (fPlain > 0 && fBoard > 0)
             std::printf("%s: board render / plain GL time per frame: %.2f (expected at most 1.30)\n", pszShape,
                         fBoard / fPlain);

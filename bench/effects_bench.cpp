@@ -7,6 +7,7 @@
 // loop's, and what a particle takes in memory.
 #include "bench_support.h"
 #include "game/effects_manager.h"
+#include "game_frame.h"
 #include "media/paths.h"
 #include "platform/framework.h"
 #include "platform/gl.h"
@@ -61,33 +62,13 @@ void Fill(int n, BYTE byLayers)
     g_EffectsManager.Update(0);
 }
 
-// One frame around the drawing, as the frame render opens and closes it.
-template <typename F> void RunFrame(F draw)
-{
-    IDirect3DDevice9* pDevice = DXUTGetD3DDevice();
-    D3DXMATRIX projection;
-    D3DXMatrixOrthoOffCenterLH(&projection, 0.5f, 800.5f, 600.5f, 0.5f, 0.0f, 1.0f);
-    pDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
-    pDevice->BeginScene();
-    pDevice->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
-    pDevice->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
-    pDevice->SetTransform(D3DTS_WORLD, &g_mIdentity);
-    pDevice->SetTransform(D3DTS_VIEW, &g_mIdentity);
-    pDevice->SetTransform(D3DTS_PROJECTION, &projection);
-    g_pSprite->Begin(D3DXSPRITE_ALPHABLEND | D3DXSPRITE_OBJECTSPACE);
-    draw();
-    g_pSprite->End();
-    pDevice->EndScene();
-    glFinish();
-}
-
 void BM_Effects(benchmark::State& state)
 {
     const bool bAdditive = state.range(1) != 0;
     const BYTE byLayers = bAdditive ? LayerTopAdditive : LayerBoard;
     Fill(static_cast<int>(state.range(0)), byLayers);
     for (auto _ : state)
-        RunFrame(
+        RunGameFrame(
             [&]
             {
                 g_EffectsManager.Update(1.0f / 60);
@@ -129,7 +110,7 @@ void BM_PlainLoop(benchmark::State& state)
     }
     IDirect3DDevice9* pDevice = DXUTGetD3DDevice();
     for (auto _ : state)
-        RunFrame(
+        RunGameFrame(
             [&]
             {
                 if (bAdditive)
@@ -169,14 +150,12 @@ BENCHMARK(BM_Effects)
 int main(int argc, char** argv)
 {
     StartDevice();
-    benchmark::Initialize(&argc, argv);
-    CComparingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::map<std::string, double> times = RunComparedBenchmarks(&argc, argv);
     for (const char* pszShape : {"particles:1000/additive:0", "particles:1000/additive:1", "particles:4000/additive:0",
                                  "particles:4000/additive:1"})
     {
-        const double fPlain = reporter.m_Times[std::string("BM_PlainLoop/") + pszShape + "/real_time"];
-        const double fEffects = reporter.m_Times[std::string("BM_Effects/") + pszShape + "/real_time"];
+        const double fPlain = times[std::string("BM_PlainLoop/") + pszShape + "/real_time"];
+        const double fEffects = times[std::string("BM_Effects/") + pszShape + "/real_time"];
         if (fPlain > 0 && fEffects > 0)
             std::printf("%s: effects / plain loop time per frame: %.2f (expected at most 1.2)\n", pszShape,
                         fEffects / fPlain);

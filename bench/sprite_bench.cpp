@@ -81,27 +81,10 @@ void BM_PlainGl(benchmark::State& state)
     std::vector<SPlainVertex> vertices(SPRITES * 4);
     for (auto _ : state)
     {
-        glBindFramebuffer(GL_FRAMEBUFFER, pDevice->GetFramebuffer());
-        glViewport(0, 0, 800, 600);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(0, 800, 0, 600, 0, -1);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        glDisable(GL_LIGHTING);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glEnable(GL_ALPHA_TEST);
-        glAlphaFunc(GL_GREATER, 0.0f);
-        glEnable(GL_TEXTURE_2D);
+        BeginPlainGlFrame(pDevice, false);
         glBindTexture(GL_TEXTURE_2D, g_pTexture->GetName());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
         for (int i = 0; i < SPRITES; ++i)
         {
             const float x = SpriteX(i), y = SpriteY(i);
@@ -133,11 +116,9 @@ BENCHMARK(BM_SpriteBatch)->Unit(benchmark::kMillisecond)->UseRealTime();
 int main(int argc, char** argv)
 {
     StartDevice();
-    benchmark::Initialize(&argc, argv);
-    CComparingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double fPlain = reporter.m_Times["BM_PlainGl/real_time"];
-    const double fBatch = reporter.m_Times["BM_SpriteBatch/real_time"];
+    std::map<std::string, double> times = RunComparedBenchmarks(&argc, argv);
+    const double fPlain = times["BM_PlainGl/real_time"];
+    const double fBatch = times["BM_SpriteBatch/real_time"];
     if (fPlain > 0 && fBatch > 0)
         std::printf("sprite batch / plain GL time per frame: %.2f (must stay within 1.30)\n", fBatch / fPlain);
     g_pTexture->Release();

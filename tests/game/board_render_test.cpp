@@ -76,6 +76,22 @@ protected:
             EXPECT_EQ(draws[i].m_Colour, layers[i].m_Colour);
         }
     }
+    // The pieces of a frame drawn now, without the additive glows.
+    std::vector<SDrawRecord> OpaquePieceDraws()
+    {
+        std::vector<SDrawRecord> draws;
+        for (const SDrawRecord& d : PieceDraws(Render()))
+            if (!IsAdditive(d))
+                draws.push_back(d);
+        return draws;
+    }
+    void ExpectBoardPicture(const SDrawRecord& d, int iAnim, int iStep, D3DCOLOR colour) const
+    {
+        EXPECT_EQ(d.m_pTexture, m_pBoard);
+        EXPECT_EQ(AnimOf(d), iAnim);
+        EXPECT_EQ(StepOf(d), iStep);
+        EXPECT_EQ(d.m_Colour, colour);
+    }
     static bool IsAdditive(const SDrawRecord& d)
     {
         return d.m_dwSrcBlend == D3DBLEND_SRCALPHA && d.m_dwDestBlend == D3DBLEND_ONE;
@@ -353,20 +369,14 @@ TEST_F(BoardDrawing, AColourPieceDrawsItsLayersLocksAndIceInTheColourLastUsedAnd
         piece.m_fJitterX = 2;
         piece.m_fJitterY = -3;
         const D3DXVECTOR2 centre = PieceCentre(piece);
-        std::vector<SDrawRecord> draws;
-        for (const SDrawRecord& d : PieceDraws(Render()))
-            if (!IsAdditive(d))
-                draws.push_back(d);
+        const std::vector<SDrawRecord> draws = OpaquePieceDraws();
         ASSERT_EQ(draws.size(), c.m_Draws.size());
         for (size_t i = 0; i < draws.size(); ++i)
         {
             SCOPED_TRACE(i);
             const SDraw& e = c.m_Draws[i];
             const SDrawRecord& d = draws[i];
-            EXPECT_EQ(d.m_pTexture, m_pBoard);
-            EXPECT_EQ(AnimOf(d), e.m_iAnim);
-            EXPECT_EQ(StepOf(d), e.m_iStep);
-            EXPECT_EQ(d.m_Colour, e.m_Colour);
+            ExpectBoardPicture(d, e.m_iAnim, e.m_iStep, e.m_Colour);
             switch (e.m_iPlace)
             {
             case AtCentre:
@@ -475,20 +485,14 @@ TEST_F(BoardDrawing, TheSpecialPiecesDrawTheirLayersAndOnlyBombsAndTimePiecesFad
         piece.m_bMarked = c.m_bMarked;
         piece.m_fWildPhase = c.m_fPhase;
         const D3DXVECTOR2 centre = PieceCentre(piece);
-        std::vector<SDrawRecord> draws;
-        for (const SDrawRecord& d : PieceDraws(Render()))
-            if (!IsAdditive(d))
-                draws.push_back(d);
+        const std::vector<SDrawRecord> draws = OpaquePieceDraws();
         ASSERT_EQ(draws.size(), c.m_Draws.size());
         for (size_t i = 0; i < draws.size(); ++i)
         {
             SCOPED_TRACE(i);
             const SDraw& e = c.m_Draws[i];
             const SDrawRecord& d = draws[i];
-            EXPECT_EQ(d.m_pTexture, m_pBoard);
-            EXPECT_EQ(AnimOf(d), e.m_iAnim);
-            EXPECT_EQ(StepOf(d), e.m_iStep);
-            EXPECT_EQ(d.m_Colour, e.m_Colour);
+            ExpectBoardPicture(d, e.m_iAnim, e.m_iStep, e.m_Colour);
             if (e.m_iPlace == Turned)
             {
                 ExpectAt(d, 0, 0);

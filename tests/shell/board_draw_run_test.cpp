@@ -54,22 +54,8 @@ protected:
 
     void EnterLevel(int iShape, int iGameType)
     {
-        ResetProgress(true);
-        g_Progress.level() = 1;
-        g_Progress.gameType() = iGameType;
-        g_Progress.boardShape() = iShape;
-        g_Progress.timedMode() = 1;
-        for (int id = TIP_FIRST; id <= TIP_LAST; ++id)
-            g_Progress.tipShown(id) = 1;
-        for (int id = CONVERSATION_FIRST; id <= CONVERSATION_LAST; ++id)
-            g_Progress.conversationShown(id) = 1;
+        EnterPuzzle(iGameType, iShape, 1, true, 2027);
         MouseProc(false, false, false, false, false, 0, 400, 300);
-        UpdateMouseButtons();
-        UpdateMouseButtons();
-        g_TickFlags.Reset();
-        g_bTransitionActive = 0;
-        crt::srand(2027);
-        SetGameMode(GameModePuzzle, 1, 0);
         ASSERT_EQ(g_GameMode, GameModePuzzle);
         ASSERT_NE(g_Board.m_ppCells, nullptr);
     }
