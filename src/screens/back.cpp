@@ -7,6 +7,7 @@
 #include "media/texture_manager.h"
 #include "platform/sprite.h"
 #include "platform/system.h"
+#include "screens/grid_mesh.h"
 #include "screens/level_scene.h"
 #include "screens/publishers.h"
 #include "shell/game_modes.h"
@@ -14,6 +15,7 @@
 #include "shell/transitions.h"
 
 #include <algorithm>
+#include <cmath>
 
 CBack g_Back;
 
@@ -32,7 +34,16 @@ void DrawSprite(IDirect3DTexture9* pTexture, const RECT& source, float x, float 
     g_pSprite->Draw(pTexture, &source, nullptr, &position, colour);
 }
 
+// The menu's banner: 3 x 6 vertices over animation 2, step 0, piece 0 of the menu sheet, hanging from
+// its still top row.
+constexpr int kBannerCols = 3, kBannerRows = 6;
+constexpr float kBannerWeights[kBannerCols * kBannerRows] = {
+    0, 0, 0, 1.2f, 1, 0.7f, -1, -0.2f, -1.7f, 0.2f, 1, 0.7f, -1.2f, -0.6f, -0.7f, 1, 2, 1,
+};
+
 } // namespace
+
+CBack::~CBack() { FreeGridMeshes(); }
 
 int GetChapterSheetEntry(int iChapter) { return 4 * std::min(std::max(iChapter, 1), 4) + 17; }
 
@@ -184,6 +195,14 @@ int CBack::EnterMenu()
         return result;
     std::fill(std::begin(m_fHotSpot), std::end(m_fHotSpot), 0.0f);
     std::fill(std::begin(m_fHover), std::end(m_fHover), 0.0f);
+    CGridMesh* pBanner = new CGridMesh();
+    if (pBanner->Create(515, 0, 2, 0, 0, m_Sheet, kBannerCols, kBannerRows))
+    {
+        std::copy(std::begin(kBannerWeights), std::end(kBannerWeights), pBanner->m_Weights.begin());
+        m_GridMeshes.Add(pBanner);
+    }
+    else
+        delete pBanner;
     m_iPhase = 0;
     return 0;
 }
@@ -234,6 +253,16 @@ void CBack::ReleaseComics()
     m_SceneSheet.Free();
 }
 
+void CBack::FreeGridMeshes()
+{
+    for (int i = 0; i < m_GridMeshes.GetSize(); ++i)
+    {
+        m_GridMeshes[i]->Free();
+        delete m_GridMeshes[i];
+    }
+    m_GridMeshes.RemoveAll();
+}
+
 void CBack::Release()
 {
     g_Board.FreeFlyers();
@@ -242,6 +271,7 @@ void CBack::Release()
     m_Sheet.Free();
     if (m_iLogoCount > 0)
         m_LogoNames.clear();
+    FreeGridMeshes();
 }
 
 void CBack::SetZoom(float fZoom, float fCentreX, float fCentreY)
@@ -470,7 +500,16 @@ void CBack::RenderSepia()
     DrawSprite(m_pTexture, source, 150, 150, colour);
 }
 
-void CBack::RenderMenu(float) {}
+// The menu's picture and hot spots come with the menu screen; the banner waves between them.
+void CBack::RenderMenu(float time)
+{
+    if (g_pSprite)
+        g_pSprite->Flush();
+    const D3DXVECTOR2 amplitude(10 * std::sin(2 * time), 5 * std::cos(time));
+    for (int i = 0; i < m_GridMeshes.GetSize(); ++i)
+        m_GridMeshes[i]->Render(m_pDevice, time, amplitude);
+}
+
 void CBack::RenderChapter(float) {}
 void CBack::RenderComics(float) {}
 void CBack::RenderHiddenObjects(float) {}

@@ -4,6 +4,7 @@
 
 #include "media/sprite_set.h"
 #include "platform/graphics.h"
+#include "platform/growable_array.h"
 #include "platform/math.h"
 #include "platform/texture.h"
 
@@ -34,10 +35,13 @@ constexpr int kEndingSheetEntry = 11;
 // The chapter backdrop's sheet: entry 4 · chapter + 17, chapters 1 to 4.
 int GetChapterSheetEntry(int iChapter);
 
+class CGridMesh;
+
 class CBack
 {
 public:
     CBack() = default;
+    ~CBack();
     CBack(const CBack&) = delete;
     CBack& operator=(const CBack&) = delete;
 
@@ -58,7 +62,7 @@ public:
     bool OnClick(int x, int y);
     // The target and the centre; the zoom itself eases there.
     void SetZoom(float fZoom, float fCentreX, float fCentreY);
-    // Leaves the current state: its flyers, picture, sheet and logo names go.
+    // Leaves the current state: its flyers, picture, sheet, logo names and meshes go.
     void Release();
     // The create hook serves the reset event too.
     HRESULT OnCreateDevice(IDirect3DDevice9* pDevice, const D3DSURFACE_DESC* pBackBufferSurfaceDesc);
@@ -75,6 +79,8 @@ public:
     CSpriteSet m_SceneSheet;
     // The state's full-screen picture (the loading picture holds the loading bar too); null when none.
     IDirect3DTexture9* m_pTexture = nullptr;
+    // The state's waving meshes, owned: the menu's banner.
+    CGrowableArray<CGridMesh*> m_GridMeshes;
     // The sheet's media-pack entry in the chapter and the interlude.
     int m_iSheetId = -1;
     // The phase of the loading screen and of the sepia intro, and the seconds left in a sepia phase.
@@ -117,6 +123,7 @@ private:
     // A picture of the media pack into m_pTexture.
     HRESULT LoadPackTexture(int iEntry);
     void ReleaseTexture();
+    void FreeGridMeshes();
 
     void UpdatePublishers(float dt);
     void UpdateLoading(float dt);
