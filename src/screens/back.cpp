@@ -1,6 +1,8 @@
 #include "screens/back.h"
 
 #include "game/board.h"
+#include "game/effects_manager.h"
+#include "game/sprite_draw.h"
 #include "media/error_log.h"
 #include "media/paths.h"
 #include "media/sprite.h"
@@ -10,8 +12,10 @@
 #include "screens/grid_mesh.h"
 #include "screens/level_scene.h"
 #include "screens/publishers.h"
+#include "shell/frame.h"
 #include "shell/game_modes.h"
 #include "shell/input.h"
+#include "shell/player_files.h"
 #include "shell/transitions.h"
 
 #include <algorithm>
@@ -34,6 +38,16 @@ void DrawSprite(IDirect3DTexture9* pTexture, const RECT& source, float x, float 
     g_pSprite->Draw(pTexture, &source, nullptr, &position, colour);
 }
 
+// Step `step` of an animation of the sheet at (0, 0), white.
+void DrawStep(const CSpriteSet& sheet, int iAnim, int iStep)
+{
+    CSprite sprite(iAnim, 0, 0);
+    sprite.m_iStep = iStep;
+    sprite.Draw(sheet);
+}
+
+constexpr float kPi = 3.14159265358979f;
+
 // The menu's banner: 3 x 6 vertices over animation 2, step 0, piece 0 of the menu sheet, hanging from
 // its still top row.
 constexpr int kBannerCols = 3, kBannerRows = 6;
@@ -41,7 +55,137 @@ constexpr float kBannerWeights[kBannerCols * kBannerRows] = {
     0, 0, 0, 1.2f, 1, 0.7f, -1, -0.2f, -1.7f, 0.2f, 1, 0.7f, -1.2f, -0.6f, -0.7f, 1, 2, 1,
 };
 
+// The backdrops of the chapters (4 c + 17) and the interludes' opening scenes (4 c + 16).
+constexpr int kChapter1Sheet = 21, kChapter2Sheet = 25, kChapter3Sheet = 29, kChapter4Sheet = 33;
+constexpr int kOpening1Sheet = 20, kOpening2Sheet = 24, kOpening4Sheet = 32;
+// A range of the generator: one output over 32767 / m, in double precision.
+float RandTo(double m) { return static_cast<float>(crt::rand() / (32767.0 / m)); }
+
+void AddAmbient(int iAnim, int iStep, float x, float y, float vx, float vy, float fLifetime, float fScale,
+                float fScaleRate, float fRotation, float fSpin, float fFadeOut, float fFadeIn, D3DCOLOR colour)
+{
+    g_EffectsManager.AddSpriteParticle(iAnim, 0, iStep, D3DXVECTOR2(x, y), D3DXVECTOR2(0, 0), D3DXVECTOR2(vx, vy),
+                                       fLifetime, fScale, fScaleRate, fRotation, fSpin, fFadeOut, fFadeIn, colour,
+                                       LayerScreenAdditive);
+}
+
+// Chapter 1's smoke near the bottom left: a slow puff and a faster trail.
+void LowPuff()
+{
+    const float x = 130 + RandTo(18), y = 450 + RandTo(10), fScale = 1.8f + RandTo(0.6), fLife = 0.7f + RandTo(0.2);
+    const int iFrame = crt::rand() % 3;
+    AddAmbient(23, iFrame, x, y, 0, -14, fLife, fScale, -0.16f, 0, 0, 0.3f, 0.3f, 0xFFFFFFFF);
+}
+
+void LowTrail()
+{
+    const float x = 130 + RandTo(24), y = 450 + RandTo(20), fScale = 0.6f + RandTo(0.4), fLife = 1.5f + RandTo(0.2);
+    const int iFrame = crt::rand() % 3;
+    AddAmbient(23, iFrame, x, y, 0, -50, fLife, fScale, -0.16f, 0, 0, 0.2f, 0.2f, 0xFFFFFFFF);
+}
+
+// Chapter 4's chimneys: a puff, then a trail, from the top at x.
+void PuffAndTrail(float fX)
+{
+    {
+        const float x = fX + RandTo(14), y = 124 + RandTo(10), fScale = 0.8f + RandTo(0.2), fLife = 0.6f + RandTo(0.2);
+        const int iFrame = crt::rand() % 3;
+        AddAmbient(23, iFrame, x, y, 0, -14, fLife, fScale, -0.2f, 0, 0, 0.3f, 0.3f, 0xFFFFFFFF);
+    }
+    const float x = fX + RandTo(20), y = 124 + RandTo(20), fScale = 0.3f + RandTo(0.1), fLife = 1.4f + RandTo(0.2);
+    const int iFrame = crt::rand() % 3;
+    AddAmbient(23, iFrame, x, y, 0, -50, fLife, fScale, -0.2f, 0, 0, 0.2f, 0.2f, 0xFFFFFFFF);
+}
+
+// A still shaft of light near the point, turned to the angle.
+void Glow(float fX, float fY, float fAngle)
+{
+    const float x = fX + RandTo(20) - 10, y = fY + RandTo(20) - 10, fScale = 2 + RandTo(1), fLife = 1.5f + RandTo(1);
+    AddAmbient(16, 1, x, y, 0, 0, fLife, fScale, 1, fAngle, 0, 0.6f, 0.4f, 0x44FFFFFF);
+}
+
+// Chapter 2's pool: shafts rising from across it, and motes or sparks drifting up over it.
+void RisingGlow()
+{
+    const float x = 334 + RandTo(140), fScale = 2 + RandTo(1), fLife = 1.5f + RandTo(1);
+    AddAmbient(16, 1, x, 415, 0, -40, fLife, fScale, 1, -kPi / 2, 0, 0.6f, 0.4f, 0xCCFFFFFF);
+}
+
+void MoteOrSpark()
+{
+    const bool bMote = crt::rand() / 32.767 < 600;
+    const float vx = RandTo(30) - 15, vy = -15 - RandTo(30);
+    const float x = 334 + RandTo(140), y = 410 - RandTo(10);
+    const float fSpin = 2 - RandTo(4), fRotation = RandTo(2 * 3.14159265358979), fScale = 0.3f + RandTo(0.8);
+    AddAmbient(bMote ? 1 : 2, bMote ? 0 : 1, x, y, vx, vy, 4, fScale, 0, fRotation, fSpin, 0.4f, 0.4f,
+               bMote ? 0x44FFFFFF : 0x66FFFFFF);
+}
+
 } // namespace
+
+void LaunchAmbientParticles(const SAmbientScene& scene, const TickFlags& ticks)
+{
+    // The level screen's backdrop stays still.
+    if (scene.m_iGameMode == GameModeLevelScene)
+        return;
+    const bool b250 = ticks.IsRaised(Tick250ms), b500 = ticks.IsRaised(Tick500ms), b1s = ticks.IsRaised(Tick1s),
+               b50 = ticks.IsRaised(Tick50ms);
+    const int id = scene.m_iSheetId, iStage = scene.m_iStage;
+    if (scene.m_iState == CHAPTER)
+    {
+        if (id == kChapter1Sheet && iStage >= 2 && b250)
+        {
+            LowPuff();
+            LowTrail();
+        }
+        if (id == kChapter2Sheet && iStage >= 1)
+        {
+            if (b500)
+                Glow(0, 0, kPi / 4);
+            if (b1s)
+                RisingGlow();
+            if (b50)
+                MoteOrSpark();
+        }
+        if (id == kChapter4Sheet && iStage >= 1 && b250)
+        {
+            PuffAndTrail(460);
+            PuffAndTrail(555);
+        }
+        if (id == kChapter4Sheet && b500)
+            Glow(510, 0, 3 * kPi / 4);
+    }
+    else if (scene.m_iState == HIDDENOBJECTS)
+    {
+        // A group clock that runs in the first interlude of a chapter switches its effect on early.
+        const bool bLater = iStage > 0, bFirst = iStage == 0;
+        if ((id == kOpening1Sheet || id == kChapter1Sheet) && b250 &&
+            (scene.m_iSceneKind > 1 || scene.m_fGroupClock4 > 0))
+        {
+            LowPuff();
+            LowTrail();
+        }
+        if (id == kOpening2Sheet || id == kChapter2Sheet)
+        {
+            if (b500 && (bLater || (bFirst && scene.m_fGroupClock5 > 0)))
+                Glow(0, 0, kPi / 4);
+            if (bLater || (bFirst && scene.m_fGroupClock4 > 0))
+            {
+                if (b1s)
+                    RisingGlow();
+                if (b50)
+                    MoteOrSpark();
+            }
+        }
+        if (id == kOpening4Sheet || id == kChapter4Sheet)
+        {
+            if (b250 && (bLater || (bFirst && scene.m_fGroupClock4 > 0)))
+                PuffAndTrail(460);
+            if (b250 && (bLater || (bFirst && scene.m_fGroupClock2 > 0)))
+                PuffAndTrail(555);
+        }
+    }
+}
 
 CBack::~CBack() { FreeGridMeshes(); }
 
@@ -400,11 +544,24 @@ void CBack::RunIntroRule()
     }
 }
 
-// The main menu, the chapter backdrop, the comics and the interlude fill these in.
+// The main menu, the comics and the interlude fill these in.
 void CBack::UpdateMenu(float, float) {}
-void CBack::UpdateChapter(float, float) {}
 void CBack::UpdateComics(float, float) {}
 void CBack::UpdateHiddenObjects(float, float) {}
+
+void CBack::SpawnAmbientParticles(float, float)
+{
+    SAmbientScene scene;
+    scene.m_iGameMode = g_GameMode;
+    scene.m_iState = m_State;
+    scene.m_iSheetId = m_iSheetId;
+    scene.m_iStage = g_Progress.interludeStage();
+    // The interlude's scene kind and group clocks come with the interlude.
+    LaunchAmbientParticles(scene, g_TickFlags);
+}
+
+void CBack::UpdateChapter(float dt, float time) { SpawnAmbientParticles(dt, time); }
+
 bool CBack::OnClick(int, int) { return false; }
 
 D3DXMATRIX CBack::GetZoomMatrix() const
@@ -510,7 +667,60 @@ void CBack::RenderMenu(float time)
         m_GridMeshes[i]->Render(m_pDevice, time, amplitude);
 }
 
-void CBack::RenderChapter(float) {}
+void CBack::RenderChapter(float)
+{
+    if (!g_pSprite)
+        return;
+    // The chapter's picture as restored so far, and what lies about in it until then.
+    const int iStage = std::min(std::max(static_cast<int>(g_Progress.interludeStage()), 0), 2);
+    DrawStep(m_Sheet, iStage, 0);
+    switch (m_iSheetId)
+    {
+    case kChapter1Sheet:
+        if (iStage == 0)
+        {
+            DrawStep(m_Sheet, 6, 2);
+            DrawStep(m_Sheet, 6, 3);
+        }
+        break;
+    case kChapter2Sheet:
+        if (iStage == 0)
+        {
+            DrawStep(m_Sheet, 6, 0);
+            DrawStep(m_Sheet, 11, 0);
+        }
+        break;
+    case kChapter3Sheet:
+        if (iStage == 0)
+        {
+            DrawStep(m_Sheet, 6, 2);
+            DrawStep(m_Sheet, 6, 5);
+            break;
+        }
+        // The vines reach in from the edges once the mill turns again.
+        {
+            const struct
+            {
+                int m_iStep;
+                float m_fRotation, m_fX, m_fY;
+            } vines[] = {{0, -2.2f, 418, -130}, {0, -0.58f, 714, 281}, {1, kPi, 295, 538}};
+            for (const auto& vine : vines)
+            {
+                SetSpriteTransform(1, vine.m_fRotation, vine.m_fX, vine.m_fY);
+                DrawStep(m_Sheet, 11, vine.m_iStep);
+            }
+            ResetSpriteTransform();
+        }
+        if (iStage == 2)
+            DrawStep(m_Sheet, 8, 7);
+        break;
+    default:
+        break;
+    }
+    g_EffectsManager.RenderSprites(LayerScreen, false);
+    g_EffectsManager.RenderSprites(LayerScreenAdditive, true);
+}
+
 void CBack::RenderComics(float) {}
 void CBack::RenderHiddenObjects(float) {}
 

@@ -36,6 +36,24 @@ constexpr int kEndingSheetEntry = 11;
 int GetChapterSheetEntry(int iChapter);
 
 class CGridMesh;
+struct TickFlags;
+
+// What the backdrops' ambient emitters follow: the game mode, the screen manager's state and sheet,
+// the chapter's interlude stage, and in the interlude its scene kind and group clocks 2, 4 and 5,
+// which switch an effect on before the chapter's later stages have it for good.
+struct SAmbientScene
+{
+    int m_iGameMode = 0;
+    int m_iState = 0;
+    int m_iSheetId = -1;
+    int m_iStage = -1;
+    int m_iSceneKind = -1;
+    float m_fGroupClock2 = 0, m_fGroupClock4 = 0, m_fGroupClock5 = 0;
+};
+
+// Smoke, glows and motes of the scene's backdrop on this frame's ticks, all in the additive screen
+// layer; the emitters run in a fixed order, each drawing its random values in a fixed order.
+void LaunchAmbientParticles(const SAmbientScene& scene, const TickFlags& ticks);
 
 class CBack
 {
@@ -51,6 +69,9 @@ public:
     int ChangeState(int state, int a, int b);
     // Leaving the comics: the mask, the scene's sheet and its tracks go.
     void ReleaseComics();
+    // The ambient particles of the chapter backdrop, the menu and the interlude; none in the level
+    // screen, whose backdrop stays still.
+    void SpawnAmbientParticles(float dt, float time);
     // The zoom easing, then the state's update.
     void Update(float dt, float time);
     // The state's drawing, zoomed about the zoom centre through the device's world transform.
