@@ -3,15 +3,18 @@
 #include "game/board.h"
 #include "game/effects_manager.h"
 #include "game/sprite_draw.h"
+#include "media/bitmap_font.h"
 #include "media/error_log.h"
 #include "media/paths.h"
 #include "media/sprite.h"
+#include "media/string_table.h"
 #include "media/texture_manager.h"
 #include "platform/sprite.h"
 #include "platform/system.h"
 #include "screens/grid_mesh.h"
 #include "screens/level_scene.h"
 #include "screens/publishers.h"
+#include "shell/device_callbacks.h"
 #include "shell/frame.h"
 #include "shell/game_modes.h"
 #include "shell/input.h"
@@ -58,6 +61,9 @@ constexpr float kBannerWeights[kBannerCols * kBannerRows] = {
 // The backdrops of the chapters (4 c + 17) and the interludes' opening scenes (4 c + 16).
 constexpr int kChapter1Sheet = 21, kChapter2Sheet = 25, kChapter3Sheet = 29, kChapter4Sheet = 33;
 constexpr int kOpening1Sheet = 20, kOpening2Sheet = 24, kOpening4Sheet = 32;
+// A new player's first interlude after the intro: chapter 1's opening scene, of scene kind -1.
+constexpr int kFirstInterludeKind = -1;
+
 // A range of the generator: one output over 32767 / m, in double precision.
 float RandTo(double m) { return static_cast<float>(crt::rand() / (32767.0 / m)); }
 
@@ -119,6 +125,25 @@ void MoteOrSpark()
     const float fSpin = 2 - RandTo(4), fRotation = RandTo(2 * 3.14159265358979), fScale = 0.3f + RandTo(0.8);
     AddAmbient(bMote ? 1 : 2, bMote ? 0 : 1, x, y, vx, vy, 4, fScale, 0, fRotation, fSpin, 0.4f, 0.4f,
                bMote ? 0x44FFFFFF : 0x66FFFFFF);
+}
+
+// The log line of a failed sprite set of a later slide; the ending's last set has none.
+const char* GetSlideSheetLine(bool bEnding, int iSlide)
+{
+    static const char* const kIntro[] = {
+        "CBack::Could not load SLIDE2 texture! Could not change state to COMICS\n",
+        "CBack::Could not load SLIDE3 texture! Could not change state to COMICS\n",
+        "CBack::Could not load SLIDE4 texture! Could not change state to COMICS\n",
+    };
+    static const char* const kEnding[] = {
+        "CBack::Could not load END2 texture! Could not change state to COMICS\n",
+        "CBack::Could not load END3 texture! Could not change state to COMICS\n",
+        nullptr,
+    };
+    const int i = iSlide / 3 - 1;
+    if (i < 0 || i > 2)
+        return nullptr;
+    return bEnding ? kEnding[i] : kIntro[i];
 }
 
 } // namespace
@@ -198,6 +223,8 @@ int CBack::ChangeState(int state, int a, int b)
     m_iArgA = a;
     m_iArgB = b;
     Release();
+    m_iFailedComic = NONE;
+    m_bComicEnded = false;
     m_fZoom = m_fZoomTarget = 1.0f;
     m_fZoomCentreX = m_fZoomCentreY = m_fOffsetX = m_fOffsetY = 0.0f;
 
@@ -221,12 +248,10 @@ int CBack::ChangeState(int state, int a, int b)
         result = EnterChapter();
         break;
     case COMICS:
-        result =
-            EnterComics(kComicsSheetEntry, "CBack::Could not load SLIDE1 texture! Could not change state to COMICS\n");
+        result = EnterComics(false, "CBack::Could not load SLIDE1 texture! Could not change state to COMICS\n");
         break;
     case ENDING:
-        result =
-            EnterComics(kEndingSheetEntry, "CBack::Could not load ENDING1 texture! Could not change state to COMICS\n");
+        result = EnterComics(true, "CBack::Could not load ENDING1 texture! Could not change state to COMICS\n");
         break;
     case HIDDENOBJECTS:
         result = EnterHiddenObjects();
@@ -237,6 +262,9 @@ int CBack::ChangeState(int state, int a, int b)
     // A state that handed over to another game mode while it was entered has been replaced already.
     if (result == 0 && m_nChanges == nChange)
         m_State = state;
+    // The comics that cannot start end at the next update, so that their game mode moves on.
+    if (result != 0 && (state == COMICS || state == ENDING))
+        m_iFailedComic = state;
     return result;
 }
 
@@ -360,15 +388,19 @@ int CBack::EnterChapter()
     return result < 0 ? result : 0;
 }
 
-int CBack::EnterComics(int iSheet, const char* pszSheetLine)
+int CBack::EnterComics(bool bEnding, const char* pszSheetLine)
 {
-    m_SceneSheet.Free();
     if (FAILED(LoadPackTexture(kComicsMaskEntry)))
     {
         LogError("CBack::Could not load COMICS MASK texture! Could not change state to COMICS\n");
         return 1;
     }
-    if (m_SceneSheet.Load(iSheet) < 0)
+    m_Scene.m_Sheet.Free();
+    m_Scene.m_fClock = 0;
+    m_Scene.m_iSlide = 0;
+    m_Scene.ResetTracks();
+    SetComicSlide(m_Scene, *GetComicSlide(bEnding, 0));
+    if (m_Scene.m_Sheet.Load(GetComicSheetEntry(bEnding, 0)) < 0)
     {
         ReleaseTexture();
         LogError("%s", pszSheetLine);
@@ -394,7 +426,9 @@ void CBack::ReleaseTexture()
 void CBack::ReleaseComics()
 {
     ReleaseTexture();
-    m_SceneSheet.Free();
+    m_Scene.m_Sheet.Free();
+    m_Scene.ResetTracks();
+    m_iFailedComic = NONE;
 }
 
 void CBack::FreeGridMeshes()
@@ -433,6 +467,13 @@ void CBack::Update(float dt, float time)
         m_fZoom = std::max(m_fZoom - kZoomRate * dt, m_fZoomTarget);
     m_fOffsetX = m_fZoomCentreX - (m_fZoom - 1.0f) * 800.0f * 0.5f;
     m_fOffsetY = m_fZoomCentreY - (m_fZoom - 1.0f) * 600.0f * 0.5f;
+
+    if (m_iFailedComic != NONE)
+    {
+        const bool bEnding = m_iFailedComic == ENDING;
+        m_iFailedComic = NONE;
+        EndComics(bEnding);
+    }
 
     switch (m_State)
     {
@@ -544,9 +585,8 @@ void CBack::RunIntroRule()
     }
 }
 
-// The main menu, the comics and the interlude fill these in.
+// The main menu and the interlude fill these in.
 void CBack::UpdateMenu(float, float) {}
-void CBack::UpdateComics(float, float) {}
 void CBack::UpdateHiddenObjects(float, float) {}
 
 void CBack::SpawnAmbientParticles(float, float)
@@ -562,6 +602,55 @@ void CBack::SpawnAmbientParticles(float, float)
 
 void CBack::UpdateChapter(float dt, float time) { SpawnAmbientParticles(dt, time); }
 
+void CBack::UpdateComics(float dt, float)
+{
+    if (m_bComicEnded)
+        return;
+    CKeyScene& scene = m_Scene;
+    scene.m_fClock += dt;
+    // A click skips to the slide's closing cover, but not in its first half second nor once it closes.
+    if (g_LeftButtonEdge == MouseEdgePressed && scene.m_fClock > 0.5f && scene.m_fClock < 9.49f)
+        scene.m_fClock = 9.49f;
+    scene.m_fCaptionClock += dt;
+    if (scene.m_fClock <= kSlideSeconds)
+        return;
+    const bool bEnding = m_State == ENDING;
+    if (scene.m_iSlide + 1 >= GetComicSlideCount(bEnding))
+    {
+        EndComics(bEnding);
+        return;
+    }
+    scene.m_fClock = 0;
+    ++scene.m_iSlide;
+    scene.ResetTracks();
+    if (scene.m_iSlide % 3 == 0 && scene.m_Sheet.Load(GetComicSheetEntry(bEnding, scene.m_iSlide)) < 0)
+    {
+        ReleaseTexture();
+        if (const char* pszLine = GetSlideSheetLine(bEnding, scene.m_iSlide))
+            LogError("%s", pszLine);
+        EndComics(bEnding);
+        return;
+    }
+    SetComicSlide(scene, *GetComicSlide(bEnding, scene.m_iSlide));
+}
+
+void CBack::EndComics(bool bEnding)
+{
+    m_bComicEnded = true;
+    if (bEnding)
+    {
+        SaveProgress();
+        // The credits return to the main menu with its high scores open.
+        BeginTransition(GameModeCredits, 1, 0, TransitionTurn);
+        return;
+    }
+    g_Progress.introSeen() = 1;
+    SaveProgress();
+    if (g_Progress.interludeStage() == -1)
+        BeginTransition(GameModeHiddenObjects, kOpening1Sheet, kFirstInterludeKind, TransitionTurn);
+    else
+        BeginTransition(GameModeLevelScene, 1, 0, TransitionTurn);
+}
 bool CBack::OnClick(int, int) { return false; }
 
 D3DXMATRIX CBack::GetZoomMatrix() const
@@ -721,13 +810,64 @@ void CBack::RenderChapter(float)
     g_EffectsManager.RenderSprites(LayerScreenAdditive, true);
 }
 
-void CBack::RenderComics(float) {}
+void CBack::RenderComics(float)
+{
+    if (!g_pSprite)
+        return;
+    m_Scene.Render();
+    g_pSprite->Flush();
+    if (m_pTexture)
+    {
+        // The frame mask: four bands of one dark area of the mask round the panel window, then the
+        // window's borders and corners.
+        const float u0 = 0.019f, u1 = 0.224f, v0 = 0.771f, v1 = 0.947f;
+        const struct
+        {
+            float l, t, r, b;
+        } bands[] = {{0, 0, 800, 130}, {0, 470, 800, 600}, {0, 0, 65, 600}, {735, 0, 800, 600}};
+        m_pDevice->SetTexture(0, m_pTexture);
+        m_pDevice->SetFVF(FVF_SCREENVERTEX);
+        for (const auto& band : bands)
+        {
+            const SScreenVertex quad[4] = {{band.l, band.t, 0, 1, 0xFFFFFFFF, u0, v0},
+                                           {band.r, band.t, 0, 1, 0xFFFFFFFF, u1, v0},
+                                           {band.l, band.b, 0, 1, 0xFFFFFFFF, u0, v1},
+                                           {band.r, band.b, 0, 1, 0xFFFFFFFF, u1, v1}};
+            m_pDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(SScreenVertex));
+        }
+        const struct
+        {
+            RECT m_Source;
+            float x, y;
+        } pieces[] = {
+            {{3, 3, 91, 363}, 60, 121},      {{104, 2, 193, 361}, 650, 120},   {{212, 1, 398, 141}, 30, 100},
+            {{209, 145, 401, 296}, 30, 360}, {{135, 367, 313, 507}, 590, 100}, {{316, 371, 506, 510}, 590, 360},
+        };
+        g_pSprite->SetTransform(&g_mIdentity);
+        for (const auto& piece : pieces)
+            DrawSprite(m_pTexture, piece.m_Source, piece.x, piece.y, 0xFFFFFFFF);
+    }
+
+    // The caption fades in over its first half second and out over its last; past its time it is clear.
+    CKeyScene& scene = m_Scene;
+    float fAlpha = 1;
+    if (scene.m_fCaptionClock < 0.5f)
+        fAlpha = 2 * scene.m_fCaptionClock;
+    if (scene.m_fCaptionClock > scene.m_fCaptionTime - 0.5f)
+        fAlpha = 2 * (scene.m_fCaptionTime - scene.m_fCaptionClock);
+    scene.m_CaptionColour.a = fAlpha;
+    if (g_pStringTable)
+        g_Fonts[1].DrawWrapped(400, 480, 500, g_Fonts[1].m_iLineHeight, g_pStringTable->GetGlyphs(scene.m_iCaption),
+                               g_pStringTable->GetLength(scene.m_iCaption), static_cast<DWORD>(scene.m_CaptionColour),
+                               nullptr, FontCentre);
+}
+
 void CBack::RenderHiddenObjects(float) {}
 
 HRESULT CBack::OnCreateDevice(IDirect3DDevice9* pDevice, const D3DSURFACE_DESC*)
 {
     m_pDevice = pDevice;
-    HRESULT hr = m_SceneSheet.OnCreateDevice(pDevice);
+    HRESULT hr = m_Scene.m_Sheet.OnCreateDevice(pDevice);
     if (FAILED(hr))
         return hr;
     return m_Sheet.OnCreateDevice(pDevice);
@@ -735,13 +875,13 @@ HRESULT CBack::OnCreateDevice(IDirect3DDevice9* pDevice, const D3DSURFACE_DESC*)
 
 HRESULT CBack::OnLostDevice()
 {
-    m_SceneSheet.OnLostDevice();
+    m_Scene.m_Sheet.OnLostDevice();
     return m_Sheet.OnLostDevice();
 }
 
 HRESULT CBack::OnDestroyDevice()
 {
     Release();
-    m_SceneSheet.OnDestroyDevice();
+    m_Scene.m_Sheet.OnDestroyDevice();
     return m_Sheet.OnDestroyDevice();
 }

@@ -7,6 +7,7 @@
 #include "platform/growable_array.h"
 #include "platform/math.h"
 #include "platform/texture.h"
+#include "screens/key_scene.h"
 
 #include <string>
 #include <vector>
@@ -96,12 +97,12 @@ public:
 
     // The sprite set of the current state; the board, its flyers and its HUD draw from the chapter's.
     CSpriteSet m_Sheet;
-    // The comic scene's own sprite set.
-    CSpriteSet m_SceneSheet;
     // The state's full-screen picture (the loading picture holds the loading bar too); null when none.
     IDirect3DTexture9* m_pTexture = nullptr;
     // The state's waving meshes, owned: the menu's banner.
     CGrowableArray<CGridMesh*> m_GridMeshes;
+    // The keyframed comic scene with its own sprite set.
+    CKeyScene m_Scene;
     // The sheet's media-pack entry in the chapter and the interlude.
     int m_iSheetId = -1;
     // The phase of the loading screen and of the sepia intro, and the seconds left in a sepia phase.
@@ -134,7 +135,7 @@ private:
     int EnterSepia();
     int EnterMenu();
     int EnterChapter();
-    int EnterComics(int iSheet, const char* pszSheetLine);
+    int EnterComics(bool bEnding, const char* pszSheetLine);
     int EnterHiddenObjects();
     // Tries the logos after the current one until one loads: the last load's result.
     HRESULT LoadNextLogo();
@@ -145,6 +146,9 @@ private:
     HRESULT LoadPackTexture(int iEntry);
     void ReleaseTexture();
     void FreeGridMeshes();
+    // The end of a comic: the intro leads to the first interlude or the level screen, the ending to
+    // the credits.
+    void EndComics(bool bEnding);
 
     void UpdatePublishers(float dt);
     void UpdateLoading(float dt);
@@ -167,6 +171,11 @@ private:
     // Counts the state changes, so that one made inside another (the logos asking for the intro)
     // is never overwritten by the outer one.
     unsigned m_nChanges = 0;
+    // A comic that could not start (COMICS or ENDING), whose end the next update runs, so that the
+    // player is never left on its black screen; NONE when there is none.
+    int m_iFailedComic = NONE;
+    // Set by a comic's end, which the transition then carries out.
+    bool m_bComicEnded = false;
 };
 
 extern CBack g_Back;
