@@ -1,19 +1,28 @@
 #include "screens/back.h"
 
 #include "game/board.h"
+#include "game/effects_manager.h"
+#include "game/sprite_draw.h"
+#include "media/bitmap_font.h"
 #include "media/error_log.h"
 #include "media/paths.h"
 #include "media/sprite.h"
+#include "media/string_table.h"
 #include "media/texture_manager.h"
 #include "platform/sprite.h"
 #include "platform/system.h"
+#include "screens/grid_mesh.h"
 #include "screens/level_scene.h"
 #include "screens/publishers.h"
+#include "shell/device_callbacks.h"
+#include "shell/frame.h"
 #include "shell/game_modes.h"
 #include "shell/input.h"
+#include "shell/player_files.h"
 #include "shell/transitions.h"
 
 #include <algorithm>
+#include <cmath>
 
 CBack g_Back;
 
@@ -32,7 +41,178 @@ void DrawSprite(IDirect3DTexture9* pTexture, const RECT& source, float x, float 
     g_pSprite->Draw(pTexture, &source, nullptr, &position, colour);
 }
 
+// Step `step` of an animation of the sheet at (0, 0), white.
+void DrawStep(const CSpriteSet& sheet, int iAnim, int iStep)
+{
+    CSprite sprite(iAnim, 0, 0);
+    sprite.m_iStep = iStep;
+    sprite.Draw(sheet);
+}
+
+constexpr float kPi = 3.14159265358979f;
+
+// The menu's banner: 3 x 6 vertices over animation 2, step 0, piece 0 of the menu sheet, hanging from
+// its still top row.
+constexpr int kBannerCols = 3, kBannerRows = 6;
+constexpr float kBannerWeights[kBannerCols * kBannerRows] = {
+    0, 0, 0, 1.2f, 1, 0.7f, -1, -0.2f, -1.7f, 0.2f, 1, 0.7f, -1.2f, -0.6f, -0.7f, 1, 2, 1,
+};
+
+// The backdrops of the chapters (4 c + 17) and the interludes' opening scenes (4 c + 16).
+constexpr int kChapter1Sheet = 21, kChapter2Sheet = 25, kChapter3Sheet = 29, kChapter4Sheet = 33;
+constexpr int kOpening1Sheet = 20, kOpening2Sheet = 24, kOpening4Sheet = 32;
+// A new player's first interlude after the intro: chapter 1's opening scene, of scene kind -1.
+constexpr int kFirstInterludeKind = -1;
+
+// A range of the generator: one output over 32767 / m, in double precision.
+float RandTo(double m) { return static_cast<float>(crt::rand() / (32767.0 / m)); }
+
+void AddAmbient(int iAnim, int iStep, float x, float y, float vx, float vy, float fLifetime, float fScale,
+                float fScaleRate, float fRotation, float fSpin, float fFadeOut, float fFadeIn, D3DCOLOR colour)
+{
+    g_EffectsManager.AddSpriteParticle(iAnim, 0, iStep, D3DXVECTOR2(x, y), D3DXVECTOR2(0, 0), D3DXVECTOR2(vx, vy),
+                                       fLifetime, fScale, fScaleRate, fRotation, fSpin, fFadeOut, fFadeIn, colour,
+                                       LayerScreenAdditive);
+}
+
+// Chapter 1's smoke near the bottom left: a slow puff and a faster trail.
+void LowPuff()
+{
+    const float x = 130 + RandTo(18), y = 450 + RandTo(10), fScale = 1.8f + RandTo(0.6), fLife = 0.7f + RandTo(0.2);
+    const int iFrame = crt::rand() % 3;
+    AddAmbient(23, iFrame, x, y, 0, -14, fLife, fScale, -0.16f, 0, 0, 0.3f, 0.3f, 0xFFFFFFFF);
+}
+
+void LowTrail()
+{
+    const float x = 130 + RandTo(24), y = 450 + RandTo(20), fScale = 0.6f + RandTo(0.4), fLife = 1.5f + RandTo(0.2);
+    const int iFrame = crt::rand() % 3;
+    AddAmbient(23, iFrame, x, y, 0, -50, fLife, fScale, -0.16f, 0, 0, 0.2f, 0.2f, 0xFFFFFFFF);
+}
+
+// Chapter 4's chimneys: a puff, then a trail, from the top at x.
+void PuffAndTrail(float fX)
+{
+    {
+        const float x = fX + RandTo(14), y = 124 + RandTo(10), fScale = 0.8f + RandTo(0.2), fLife = 0.6f + RandTo(0.2);
+        const int iFrame = crt::rand() % 3;
+        AddAmbient(23, iFrame, x, y, 0, -14, fLife, fScale, -0.2f, 0, 0, 0.3f, 0.3f, 0xFFFFFFFF);
+    }
+    const float x = fX + RandTo(20), y = 124 + RandTo(20), fScale = 0.3f + RandTo(0.1), fLife = 1.4f + RandTo(0.2);
+    const int iFrame = crt::rand() % 3;
+    AddAmbient(23, iFrame, x, y, 0, -50, fLife, fScale, -0.2f, 0, 0, 0.2f, 0.2f, 0xFFFFFFFF);
+}
+
+// A still shaft of light near the point, turned to the angle.
+void Glow(float fX, float fY, float fAngle)
+{
+    const float x = fX + RandTo(20) - 10, y = fY + RandTo(20) - 10, fScale = 2 + RandTo(1), fLife = 1.5f + RandTo(1);
+    AddAmbient(16, 1, x, y, 0, 0, fLife, fScale, 1, fAngle, 0, 0.6f, 0.4f, 0x44FFFFFF);
+}
+
+// Chapter 2's pool: shafts rising from across it, and motes or sparks drifting up over it.
+void RisingGlow()
+{
+    const float x = 334 + RandTo(140), fScale = 2 + RandTo(1), fLife = 1.5f + RandTo(1);
+    AddAmbient(16, 1, x, 415, 0, -40, fLife, fScale, 1, -kPi / 2, 0, 0.6f, 0.4f, 0xCCFFFFFF);
+}
+
+void MoteOrSpark()
+{
+    const bool bMote = crt::rand() / 32.767 < 600;
+    const float vx = RandTo(30) - 15, vy = -15 - RandTo(30);
+    const float x = 334 + RandTo(140), y = 410 - RandTo(10);
+    const float fSpin = 2 - RandTo(4), fRotation = RandTo(2 * 3.14159265358979), fScale = 0.3f + RandTo(0.8);
+    AddAmbient(bMote ? 1 : 2, bMote ? 0 : 1, x, y, vx, vy, 4, fScale, 0, fRotation, fSpin, 0.4f, 0.4f,
+               bMote ? 0x44FFFFFF : 0x66FFFFFF);
+}
+
+// The log line of a failed sprite set of a later slide; the ending's last set has none.
+const char* GetSlideSheetLine(bool bEnding, int iSlide)
+{
+    static const char* const kIntro[] = {
+        "CBack::Could not load SLIDE2 texture! Could not change state to COMICS\n",
+        "CBack::Could not load SLIDE3 texture! Could not change state to COMICS\n",
+        "CBack::Could not load SLIDE4 texture! Could not change state to COMICS\n",
+    };
+    static const char* const kEnding[] = {
+        "CBack::Could not load END2 texture! Could not change state to COMICS\n",
+        "CBack::Could not load END3 texture! Could not change state to COMICS\n",
+        nullptr,
+    };
+    const int i = iSlide / 3 - 1;
+    if (i < 0 || i > 2)
+        return nullptr;
+    return bEnding ? kEnding[i] : kIntro[i];
+}
+
 } // namespace
+
+void LaunchAmbientParticles(const SAmbientScene& scene, const TickFlags& ticks)
+{
+    // The level screen's backdrop stays still.
+    if (scene.m_iGameMode == GameModeLevelScene)
+        return;
+    const bool b250 = ticks.IsRaised(Tick250ms), b500 = ticks.IsRaised(Tick500ms), b1s = ticks.IsRaised(Tick1s),
+               b50 = ticks.IsRaised(Tick50ms);
+    const int id = scene.m_iSheetId, iStage = scene.m_iStage;
+    if (scene.m_iState == CHAPTER)
+    {
+        if (id == kChapter1Sheet && iStage >= 2 && b250)
+        {
+            LowPuff();
+            LowTrail();
+        }
+        if (id == kChapter2Sheet && iStage >= 1)
+        {
+            if (b500)
+                Glow(0, 0, kPi / 4);
+            if (b1s)
+                RisingGlow();
+            if (b50)
+                MoteOrSpark();
+        }
+        if (id == kChapter4Sheet && iStage >= 1 && b250)
+        {
+            PuffAndTrail(460);
+            PuffAndTrail(555);
+        }
+        if (id == kChapter4Sheet && b500)
+            Glow(510, 0, 3 * kPi / 4);
+    }
+    else if (scene.m_iState == HIDDENOBJECTS)
+    {
+        // A group clock that runs in the first interlude of a chapter switches its effect on early.
+        const bool bLater = iStage > 0, bFirst = iStage == 0;
+        if ((id == kOpening1Sheet || id == kChapter1Sheet) && b250 &&
+            (scene.m_iSceneKind > 1 || scene.m_fGroupClock4 > 0))
+        {
+            LowPuff();
+            LowTrail();
+        }
+        if (id == kOpening2Sheet || id == kChapter2Sheet)
+        {
+            if (b500 && (bLater || (bFirst && scene.m_fGroupClock5 > 0)))
+                Glow(0, 0, kPi / 4);
+            if (bLater || (bFirst && scene.m_fGroupClock4 > 0))
+            {
+                if (b1s)
+                    RisingGlow();
+                if (b50)
+                    MoteOrSpark();
+            }
+        }
+        if (id == kOpening4Sheet || id == kChapter4Sheet)
+        {
+            if (b250 && (bLater || (bFirst && scene.m_fGroupClock4 > 0)))
+                PuffAndTrail(460);
+            if (b250 && (bLater || (bFirst && scene.m_fGroupClock2 > 0)))
+                PuffAndTrail(555);
+        }
+    }
+}
+
+CBack::~CBack() { FreeGridMeshes(); }
 
 int GetChapterSheetEntry(int iChapter) { return 4 * std::min(std::max(iChapter, 1), 4) + 17; }
 
@@ -43,6 +223,8 @@ int CBack::ChangeState(int state, int a, int b)
     m_iArgA = a;
     m_iArgB = b;
     Release();
+    m_iFailedComic = NONE;
+    m_bComicEnded = false;
     m_fZoom = m_fZoomTarget = 1.0f;
     m_fZoomCentreX = m_fZoomCentreY = m_fOffsetX = m_fOffsetY = 0.0f;
 
@@ -66,12 +248,10 @@ int CBack::ChangeState(int state, int a, int b)
         result = EnterChapter();
         break;
     case COMICS:
-        result =
-            EnterComics(kComicsSheetEntry, "CBack::Could not load SLIDE1 texture! Could not change state to COMICS\n");
+        result = EnterComics(false, "CBack::Could not load SLIDE1 texture! Could not change state to COMICS\n");
         break;
     case ENDING:
-        result =
-            EnterComics(kEndingSheetEntry, "CBack::Could not load ENDING1 texture! Could not change state to COMICS\n");
+        result = EnterComics(true, "CBack::Could not load ENDING1 texture! Could not change state to COMICS\n");
         break;
     case HIDDENOBJECTS:
         result = EnterHiddenObjects();
@@ -82,6 +262,9 @@ int CBack::ChangeState(int state, int a, int b)
     // A state that handed over to another game mode while it was entered has been replaced already.
     if (result == 0 && m_nChanges == nChange)
         m_State = state;
+    // The comics that cannot start end at the next update, so that their game mode moves on.
+    if (result != 0 && (state == COMICS || state == ENDING))
+        m_iFailedComic = state;
     return result;
 }
 
@@ -184,6 +367,14 @@ int CBack::EnterMenu()
         return result;
     std::fill(std::begin(m_fHotSpot), std::end(m_fHotSpot), 0.0f);
     std::fill(std::begin(m_fHover), std::end(m_fHover), 0.0f);
+    CGridMesh* pBanner = new CGridMesh();
+    if (pBanner->Create(515, 0, 2, 0, 0, m_Sheet, kBannerCols, kBannerRows))
+    {
+        std::copy(std::begin(kBannerWeights), std::end(kBannerWeights), pBanner->m_Weights.begin());
+        m_GridMeshes.Add(pBanner);
+    }
+    else
+        delete pBanner;
     m_iPhase = 0;
     return 0;
 }
@@ -197,15 +388,19 @@ int CBack::EnterChapter()
     return result < 0 ? result : 0;
 }
 
-int CBack::EnterComics(int iSheet, const char* pszSheetLine)
+int CBack::EnterComics(bool bEnding, const char* pszSheetLine)
 {
-    m_SceneSheet.Free();
     if (FAILED(LoadPackTexture(kComicsMaskEntry)))
     {
         LogError("CBack::Could not load COMICS MASK texture! Could not change state to COMICS\n");
         return 1;
     }
-    if (m_SceneSheet.Load(iSheet) < 0)
+    m_Scene.m_Sheet.Free();
+    m_Scene.m_fClock = 0;
+    m_Scene.m_iSlide = 0;
+    m_Scene.ResetTracks();
+    SetComicSlide(m_Scene, *GetComicSlide(bEnding, 0));
+    if (m_Scene.m_Sheet.Load(GetComicSheetEntry(bEnding, 0)) < 0)
     {
         ReleaseTexture();
         LogError("%s", pszSheetLine);
@@ -231,7 +426,19 @@ void CBack::ReleaseTexture()
 void CBack::ReleaseComics()
 {
     ReleaseTexture();
-    m_SceneSheet.Free();
+    m_Scene.m_Sheet.Free();
+    m_Scene.ResetTracks();
+    m_iFailedComic = NONE;
+}
+
+void CBack::FreeGridMeshes()
+{
+    for (int i = 0; i < m_GridMeshes.GetSize(); ++i)
+    {
+        m_GridMeshes[i]->Free();
+        delete m_GridMeshes[i];
+    }
+    m_GridMeshes.RemoveAll();
 }
 
 void CBack::Release()
@@ -242,6 +449,7 @@ void CBack::Release()
     m_Sheet.Free();
     if (m_iLogoCount > 0)
         m_LogoNames.clear();
+    FreeGridMeshes();
 }
 
 void CBack::SetZoom(float fZoom, float fCentreX, float fCentreY)
@@ -259,6 +467,13 @@ void CBack::Update(float dt, float time)
         m_fZoom = std::max(m_fZoom - kZoomRate * dt, m_fZoomTarget);
     m_fOffsetX = m_fZoomCentreX - (m_fZoom - 1.0f) * 800.0f * 0.5f;
     m_fOffsetY = m_fZoomCentreY - (m_fZoom - 1.0f) * 600.0f * 0.5f;
+
+    if (m_iFailedComic != NONE)
+    {
+        const bool bEnding = m_iFailedComic == ENDING;
+        m_iFailedComic = NONE;
+        EndComics(bEnding);
+    }
 
     switch (m_State)
     {
@@ -370,11 +585,72 @@ void CBack::RunIntroRule()
     }
 }
 
-// The main menu, the chapter backdrop, the comics and the interlude fill these in.
+// The main menu and the interlude fill these in.
 void CBack::UpdateMenu(float, float) {}
-void CBack::UpdateChapter(float, float) {}
-void CBack::UpdateComics(float, float) {}
 void CBack::UpdateHiddenObjects(float, float) {}
+
+void CBack::SpawnAmbientParticles(float, float)
+{
+    SAmbientScene scene;
+    scene.m_iGameMode = g_GameMode;
+    scene.m_iState = m_State;
+    scene.m_iSheetId = m_iSheetId;
+    scene.m_iStage = g_Progress.interludeStage();
+    // The interlude's scene kind and group clocks come with the interlude.
+    LaunchAmbientParticles(scene, g_TickFlags);
+}
+
+void CBack::UpdateChapter(float dt, float time) { SpawnAmbientParticles(dt, time); }
+
+void CBack::UpdateComics(float dt, float)
+{
+    if (m_bComicEnded)
+        return;
+    CKeyScene& scene = m_Scene;
+    scene.m_fClock += dt;
+    // A click skips to the slide's closing cover, but not in its first half second nor once it closes.
+    if (g_LeftButtonEdge == MouseEdgePressed && scene.m_fClock > 0.5f && scene.m_fClock < 9.49f)
+        scene.m_fClock = 9.49f;
+    scene.m_fCaptionClock += dt;
+    if (scene.m_fClock <= kSlideSeconds)
+        return;
+    const bool bEnding = m_State == ENDING;
+    if (scene.m_iSlide + 1 >= GetComicSlideCount(bEnding))
+    {
+        EndComics(bEnding);
+        return;
+    }
+    scene.m_fClock = 0;
+    ++scene.m_iSlide;
+    scene.ResetTracks();
+    if (scene.m_iSlide % 3 == 0 && scene.m_Sheet.Load(GetComicSheetEntry(bEnding, scene.m_iSlide)) < 0)
+    {
+        ReleaseTexture();
+        if (const char* pszLine = GetSlideSheetLine(bEnding, scene.m_iSlide))
+            LogError("%s", pszLine);
+        EndComics(bEnding);
+        return;
+    }
+    SetComicSlide(scene, *GetComicSlide(bEnding, scene.m_iSlide));
+}
+
+void CBack::EndComics(bool bEnding)
+{
+    m_bComicEnded = true;
+    if (bEnding)
+    {
+        SaveProgress();
+        // The credits return to the main menu with its high scores open.
+        BeginTransition(GameModeCredits, 1, 0, TransitionTurn);
+        return;
+    }
+    g_Progress.introSeen() = 1;
+    SaveProgress();
+    if (g_Progress.interludeStage() == -1)
+        BeginTransition(GameModeHiddenObjects, kOpening1Sheet, kFirstInterludeKind, TransitionTurn);
+    else
+        BeginTransition(GameModeLevelScene, 1, 0, TransitionTurn);
+}
 bool CBack::OnClick(int, int) { return false; }
 
 D3DXMATRIX CBack::GetZoomMatrix() const
@@ -470,15 +746,128 @@ void CBack::RenderSepia()
     DrawSprite(m_pTexture, source, 150, 150, colour);
 }
 
-void CBack::RenderMenu(float) {}
-void CBack::RenderChapter(float) {}
-void CBack::RenderComics(float) {}
+// The menu's picture and hot spots come with the menu screen; the banner waves between them.
+void CBack::RenderMenu(float time)
+{
+    if (g_pSprite)
+        g_pSprite->Flush();
+    const D3DXVECTOR2 amplitude(10 * std::sin(2 * time), 5 * std::cos(time));
+    for (int i = 0; i < m_GridMeshes.GetSize(); ++i)
+        m_GridMeshes[i]->Render(m_pDevice, time, amplitude);
+}
+
+void CBack::RenderChapter(float)
+{
+    if (!g_pSprite)
+        return;
+    // The chapter's picture as restored so far, and what lies about in it until then.
+    const int iStage = std::min(std::max(static_cast<int>(g_Progress.interludeStage()), 0), 2);
+    DrawStep(m_Sheet, iStage, 0);
+    switch (m_iSheetId)
+    {
+    case kChapter1Sheet:
+        if (iStage == 0)
+        {
+            DrawStep(m_Sheet, 6, 2);
+            DrawStep(m_Sheet, 6, 3);
+        }
+        break;
+    case kChapter2Sheet:
+        if (iStage == 0)
+        {
+            DrawStep(m_Sheet, 6, 0);
+            DrawStep(m_Sheet, 11, 0);
+        }
+        break;
+    case kChapter3Sheet:
+        if (iStage == 0)
+        {
+            DrawStep(m_Sheet, 6, 2);
+            DrawStep(m_Sheet, 6, 5);
+            break;
+        }
+        // The vines reach in from the edges once the mill turns again.
+        {
+            const struct
+            {
+                int m_iStep;
+                float m_fRotation, m_fX, m_fY;
+            } vines[] = {{0, -2.2f, 418, -130}, {0, -0.58f, 714, 281}, {1, kPi, 295, 538}};
+            for (const auto& vine : vines)
+            {
+                SetSpriteTransform(1, vine.m_fRotation, vine.m_fX, vine.m_fY);
+                DrawStep(m_Sheet, 11, vine.m_iStep);
+            }
+            ResetSpriteTransform();
+        }
+        if (iStage == 2)
+            DrawStep(m_Sheet, 8, 7);
+        break;
+    default:
+        break;
+    }
+    g_EffectsManager.RenderSprites(LayerScreen, false);
+    g_EffectsManager.RenderSprites(LayerScreenAdditive, true);
+}
+
+void CBack::RenderComics(float)
+{
+    if (!g_pSprite)
+        return;
+    m_Scene.Render();
+    g_pSprite->Flush();
+    if (m_pTexture)
+    {
+        // The frame mask: four bands of one dark area of the mask round the panel window, then the
+        // window's borders and corners.
+        const float u0 = 0.019f, u1 = 0.224f, v0 = 0.771f, v1 = 0.947f;
+        const struct
+        {
+            float l, t, r, b;
+        } bands[] = {{0, 0, 800, 130}, {0, 470, 800, 600}, {0, 0, 65, 600}, {735, 0, 800, 600}};
+        m_pDevice->SetTexture(0, m_pTexture);
+        m_pDevice->SetFVF(FVF_SCREENVERTEX);
+        for (const auto& band : bands)
+        {
+            const SScreenVertex quad[4] = {{band.l, band.t, 0, 1, 0xFFFFFFFF, u0, v0},
+                                           {band.r, band.t, 0, 1, 0xFFFFFFFF, u1, v0},
+                                           {band.l, band.b, 0, 1, 0xFFFFFFFF, u0, v1},
+                                           {band.r, band.b, 0, 1, 0xFFFFFFFF, u1, v1}};
+            m_pDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(SScreenVertex));
+        }
+        const struct
+        {
+            RECT m_Source;
+            float x, y;
+        } pieces[] = {
+            {{3, 3, 91, 363}, 60, 121},      {{104, 2, 193, 361}, 650, 120},   {{212, 1, 398, 141}, 30, 100},
+            {{209, 145, 401, 296}, 30, 360}, {{135, 367, 313, 507}, 590, 100}, {{316, 371, 506, 510}, 590, 360},
+        };
+        g_pSprite->SetTransform(&g_mIdentity);
+        for (const auto& piece : pieces)
+            DrawSprite(m_pTexture, piece.m_Source, piece.x, piece.y, 0xFFFFFFFF);
+    }
+
+    // The caption fades in over its first half second and out over its last; past its time it is clear.
+    CKeyScene& scene = m_Scene;
+    float fAlpha = 1;
+    if (scene.m_fCaptionClock < 0.5f)
+        fAlpha = 2 * scene.m_fCaptionClock;
+    if (scene.m_fCaptionClock > scene.m_fCaptionTime - 0.5f)
+        fAlpha = 2 * (scene.m_fCaptionTime - scene.m_fCaptionClock);
+    scene.m_CaptionColour.a = fAlpha;
+    if (g_pStringTable)
+        g_Fonts[1].DrawWrapped(400, 480, 500, g_Fonts[1].m_iLineHeight, g_pStringTable->GetGlyphs(scene.m_iCaption),
+                               g_pStringTable->GetLength(scene.m_iCaption), static_cast<DWORD>(scene.m_CaptionColour),
+                               nullptr, FontCentre);
+}
+
 void CBack::RenderHiddenObjects(float) {}
 
 HRESULT CBack::OnCreateDevice(IDirect3DDevice9* pDevice, const D3DSURFACE_DESC*)
 {
     m_pDevice = pDevice;
-    HRESULT hr = m_SceneSheet.OnCreateDevice(pDevice);
+    HRESULT hr = m_Scene.m_Sheet.OnCreateDevice(pDevice);
     if (FAILED(hr))
         return hr;
     return m_Sheet.OnCreateDevice(pDevice);
@@ -486,13 +875,13 @@ HRESULT CBack::OnCreateDevice(IDirect3DDevice9* pDevice, const D3DSURFACE_DESC*)
 
 HRESULT CBack::OnLostDevice()
 {
-    m_SceneSheet.OnLostDevice();
+    m_Scene.m_Sheet.OnLostDevice();
     return m_Sheet.OnLostDevice();
 }
 
 HRESULT CBack::OnDestroyDevice()
 {
     Release();
-    m_SceneSheet.OnDestroyDevice();
+    m_Scene.m_Sheet.OnDestroyDevice();
     return m_Sheet.OnDestroyDevice();
 }

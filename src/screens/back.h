@@ -4,8 +4,10 @@
 
 #include "media/sprite_set.h"
 #include "platform/graphics.h"
+#include "platform/growable_array.h"
 #include "platform/math.h"
 #include "platform/texture.h"
+#include "screens/key_scene.h"
 
 #include <string>
 #include <vector>
@@ -34,10 +36,31 @@ constexpr int kEndingSheetEntry = 11;
 // The chapter backdrop's sheet: entry 4 · chapter + 17, chapters 1 to 4.
 int GetChapterSheetEntry(int iChapter);
 
+class CGridMesh;
+struct TickFlags;
+
+// What the backdrops' ambient emitters follow: the game mode, the screen manager's state and sheet,
+// the chapter's interlude stage, and in the interlude its scene kind and group clocks 2, 4 and 5,
+// which switch an effect on before the chapter's later stages have it for good.
+struct SAmbientScene
+{
+    int m_iGameMode = 0;
+    int m_iState = 0;
+    int m_iSheetId = -1;
+    int m_iStage = -1;
+    int m_iSceneKind = -1;
+    float m_fGroupClock2 = 0, m_fGroupClock4 = 0, m_fGroupClock5 = 0;
+};
+
+// Smoke, glows and motes of the scene's backdrop on this frame's ticks, all in the additive screen
+// layer; the emitters run in a fixed order, each drawing its random values in a fixed order.
+void LaunchAmbientParticles(const SAmbientScene& scene, const TickFlags& ticks);
+
 class CBack
 {
 public:
     CBack() = default;
+    ~CBack();
     CBack(const CBack&) = delete;
     CBack& operator=(const CBack&) = delete;
 
@@ -47,6 +70,9 @@ public:
     int ChangeState(int state, int a, int b);
     // Leaving the comics: the mask, the scene's sheet and its tracks go.
     void ReleaseComics();
+    // The ambient particles of the chapter backdrop, the menu and the interlude; none in the level
+    // screen, whose backdrop stays still.
+    void SpawnAmbientParticles(float dt, float time);
     // The zoom easing, then the state's update.
     void Update(float dt, float time);
     // The state's drawing, zoomed about the zoom centre through the device's world transform.
@@ -58,7 +84,7 @@ public:
     bool OnClick(int x, int y);
     // The target and the centre; the zoom itself eases there.
     void SetZoom(float fZoom, float fCentreX, float fCentreY);
-    // Leaves the current state: its flyers, picture, sheet and logo names go.
+    // Leaves the current state: its flyers, picture, sheet, logo names and meshes go.
     void Release();
     // The create hook serves the reset event too.
     HRESULT OnCreateDevice(IDirect3DDevice9* pDevice, const D3DSURFACE_DESC* pBackBufferSurfaceDesc);
@@ -71,10 +97,12 @@ public:
 
     // The sprite set of the current state; the board, its flyers and its HUD draw from the chapter's.
     CSpriteSet m_Sheet;
-    // The comic scene's own sprite set.
-    CSpriteSet m_SceneSheet;
     // The state's full-screen picture (the loading picture holds the loading bar too); null when none.
     IDirect3DTexture9* m_pTexture = nullptr;
+    // The state's waving meshes, owned: the menu's banner.
+    CGrowableArray<CGridMesh*> m_GridMeshes;
+    // The keyframed comic scene with its own sprite set.
+    CKeyScene m_Scene;
     // The sheet's media-pack entry in the chapter and the interlude.
     int m_iSheetId = -1;
     // The phase of the loading screen and of the sepia intro, and the seconds left in a sepia phase.
@@ -107,7 +135,7 @@ private:
     int EnterSepia();
     int EnterMenu();
     int EnterChapter();
-    int EnterComics(int iSheet, const char* pszSheetLine);
+    int EnterComics(bool bEnding, const char* pszSheetLine);
     int EnterHiddenObjects();
     // Tries the logos after the current one until one loads: the last load's result.
     HRESULT LoadNextLogo();
@@ -117,6 +145,10 @@ private:
     // A picture of the media pack into m_pTexture.
     HRESULT LoadPackTexture(int iEntry);
     void ReleaseTexture();
+    void FreeGridMeshes();
+    // The end of a comic: the intro leads to the first interlude or the level screen, the ending to
+    // the credits.
+    void EndComics(bool bEnding);
 
     void UpdatePublishers(float dt);
     void UpdateLoading(float dt);
@@ -139,6 +171,11 @@ private:
     // Counts the state changes, so that one made inside another (the logos asking for the intro)
     // is never overwritten by the outer one.
     unsigned m_nChanges = 0;
+    // A comic that could not start (COMICS or ENDING), whose end the next update runs, so that the
+    // player is never left on its black screen; NONE when there is none.
+    int m_iFailedComic = NONE;
+    // Set by a comic's end, which the transition then carries out.
+    bool m_bComicEnded = false;
 };
 
 extern CBack g_Back;

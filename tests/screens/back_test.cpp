@@ -157,13 +157,13 @@ TEST_F(Back, ReleaseLeavesTheStateWithItsPictureSheetAndNames)
 
     // The comics keep their scene's sheet through a release; leaving the comics frees it.
     ASSERT_EQ(g_Back.ChangeState(COMICS, 0, 0), 0);
-    ASSERT_TRUE(g_Back.m_SceneSheet.IsLoaded());
-    EXPECT_EQ(g_Back.m_SceneSheet.GetEntryIndex(), kComicsSheetEntry);
+    ASSERT_TRUE(g_Back.m_Scene.m_Sheet.IsLoaded());
+    EXPECT_EQ(g_Back.m_Scene.m_Sheet.GetEntryIndex(), kComicsSheetEntry);
     g_Back.Release();
     EXPECT_EQ(g_Back.m_pTexture, nullptr);
-    EXPECT_TRUE(g_Back.m_SceneSheet.IsLoaded());
+    EXPECT_TRUE(g_Back.m_Scene.m_Sheet.IsLoaded());
     g_Back.ReleaseComics();
-    EXPECT_FALSE(g_Back.m_SceneSheet.IsLoaded());
+    EXPECT_FALSE(g_Back.m_Scene.m_Sheet.IsLoaded());
 
     ASSERT_EQ(g_Back.ChangeState(MENU, 0, 0), 0);
     ASSERT_TRUE(g_Back.m_Sheet.IsLoaded());
@@ -172,11 +172,11 @@ TEST_F(Back, ReleaseLeavesTheStateWithItsPictureSheetAndNames)
 
     // The destroy hook releases the state too.
     ASSERT_EQ(g_Back.ChangeState(ENDING, 0, 0), 0);
-    EXPECT_EQ(g_Back.m_SceneSheet.GetEntryIndex(), kEndingSheetEntry);
+    EXPECT_EQ(g_Back.m_Scene.m_Sheet.GetEntryIndex(), kEndingSheetEntry);
     EXPECT_EQ(g_Back.OnDestroyDevice(), S_OK);
     EXPECT_EQ(g_Back.GetState(), NONE);
     EXPECT_EQ(g_Back.m_pTexture, nullptr);
-    EXPECT_FALSE(g_Back.m_SceneSheet.IsLoaded());
+    EXPECT_FALSE(g_Back.m_Scene.m_Sheet.IsLoaded());
 }
 
 TEST_F(Back, EachStateLoadsItsEntries)
@@ -202,7 +202,7 @@ TEST_F(Back, EachStateLoadsItsEntries)
         EXPECT_EQ(g_Back.GetState(), c.m_iState);
         EXPECT_EQ(g_Back.m_pTexture != nullptr, c.m_bTexture) << c.m_iState;
         EXPECT_EQ(g_Back.m_Sheet.IsLoaded() ? g_Back.m_Sheet.GetEntryIndex() : -1, c.m_iSheet) << c.m_iState;
-        EXPECT_EQ(g_Back.m_SceneSheet.IsLoaded() ? g_Back.m_SceneSheet.GetEntryIndex() : -1, c.m_iSceneSheet)
+        EXPECT_EQ(g_Back.m_Scene.m_Sheet.IsLoaded() ? g_Back.m_Scene.m_Sheet.GetEntryIndex() : -1, c.m_iSceneSheet)
             << c.m_iState;
     }
     EXPECT_EQ(UnknownLogMessages(ErrorLog()), std::vector<std::string>()) << ErrorLog();
