@@ -13,6 +13,7 @@
 #include "screens/interface_manager.h"
 #include "shell/device_callbacks.h"
 #include "shell/input.h"
+#include "support/picture_set.h"
 #include "writers/image.h"
 #include "writers/pack_writer.h"
 #include "writers/sprite_writer.h"
@@ -54,28 +55,9 @@ inline int GlyphYOffset(int g) { return -(8 + g % 4) - g % 3; }
 constexpr int kSpacing = -1;
 constexpr int kSpaceWidth = 7;
 
-// Every animation up to the count, each of the steps given, one picture a step.
-inline SSpriteSet PictureSet(const std::string& texture, int nAnims, int nSteps = 5,
-                             SSpriteRect (*pfnRect)(int, int) = PictureRect)
-{
-    SSpriteSet set;
-    set.m_Textures.push_back(texture);
-    for (int a = 0; a < nAnims; ++a)
-    {
-        std::vector<int> steps;
-        for (int s = 0; s < nSteps; ++s)
-        {
-            const SSpriteRect r = pfnRect(a, s);
-            steps.push_back(AddStep(set, AddPicture(set, 0, r.m_nX, r.m_nY, r.m_nW, r.m_nH)));
-        }
-        AddAnimation(set, steps);
-    }
-    return set;
-}
-
 inline SSpriteSet SheetSet()
 {
-    SSpriteSet set = PictureSet("sheet.png", kSheetAnims);
+    SSpriteSet set = PictureSet("sheet.png", kSheetAnims, 5, PictureRect);
     for (int iAnim : kGoalAnims)
     {
         SSpriteAnim anim;
@@ -130,10 +112,12 @@ protected:
         for (const char* pszName : {"board.png", "effects.png", "ingame.png", "interface.png", "sheet.png"})
             pack.AddEntry(pszName, CImage(256, 256).EncodePng());
         const int iFontTexture = pack.AddEntry("font.png", CImage(256, 256).EncodePng());
-        const int iBoard = pack.AddEntry("board.spr", WriteSpriteSet(PictureSet("board.png", 27)));
-        const int iEffects = pack.AddEntry("effects.spr", WriteSpriteSet(PictureSet("effects.png", 28)));
+        const int iBoard = pack.AddEntry("board.spr", WriteSpriteSet(PictureSet("board.png", 27, 5, PictureRect)));
+        const int iEffects =
+            pack.AddEntry("effects.spr", WriteSpriteSet(PictureSet("effects.png", 28, 5, PictureRect)));
         const int iIngame = pack.AddEntry("ingame.spr", WriteSpriteSet(PictureSet("ingame.png", 5, 18, IngameRect)));
-        const int iInterface = pack.AddEntry("interface.spr", WriteSpriteSet(PictureSet("interface.png", 16)));
+        const int iInterface =
+            pack.AddEntry("interface.spr", WriteSpriteSet(PictureSet("interface.png", 16, 5, PictureRect)));
         const int iSheet = pack.AddEntry("sheet.spr", WriteSpriteSet(SheetSet()));
         const int iTable = pack.AddEntry("glyphs.spr", WriteGlyphTable(table));
         mkdir((m_Game / "Resources").c_str(), 0700);

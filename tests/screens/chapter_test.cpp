@@ -294,11 +294,11 @@ protected:
         std::map<int, std::pair<std::string, Bytes>> entries = {
             {2, {"sheet.png", CImage(512, 256).EncodePng()}},
             {3, {"effects.png", CImage(512, 256).EncodePng()}},
-            {kEffectsEntry, {"effects.spr", WriteSpriteSet(PictureSheet("effects.png", 3, 2))}},
+            {kEffectsEntry, {"effects.spr", WriteSpriteSet(PictureSet("effects.png", 3, 2, PictureRect))}},
         };
         for (int iChapter = 1; iChapter <= 4; ++iChapter)
             entries[GetChapterSheetEntry(iChapter)] = {"chapter" + std::to_string(iChapter) + ".spr",
-                                                       WriteSpriteSet(PictureSheet("sheet.png", 12, 8))};
+                                                       WriteSpriteSet(PictureSet("sheet.png", 12, 8, PictureRect))};
         ASSERT_TRUE(WriteMediaPack(m_Pack.Path(), entries));
         UseFolder(m_Pack.Path());
         g_EffectsManager.m_Sprites.OnCreateDevice(m_Recorder.GetDevice());

@@ -120,7 +120,8 @@ bool WriteComicPack(const std::string& folder, bool bEnding, int nSets)
     for (int k = 0; k < nSets; ++k)
     {
         const int iEntry = GetComicSheetEntry(bEnding, 3 * k);
-        entries[iEntry] = {"set" + std::to_string(iEntry) + ".spr", WriteSpriteSet(PictureSheet("slides.png", 4, 5))};
+        entries[iEntry] = {"set" + std::to_string(iEntry) + ".spr",
+                           WriteSpriteSet(PictureSet("slides.png", 4, 5, PictureRect))};
     }
     return WriteMediaPack(folder, entries);
 }
@@ -128,8 +129,9 @@ bool WriteComicPack(const std::string& folder, bool bEnding, int nSets)
 TEST_F(Comics, ATrackDrawsItsStepFromItsStartToItsEndTimeInterpolated)
 {
     CTempDir pack;
-    ASSERT_TRUE(WriteMediaPack(pack.Path(), {{2, {"slides.png", CImage(512, 256).EncodePng()}},
-                                             {3, {"slides.spr", WriteSpriteSet(PictureSheet("slides.png", 4, 5))}}}));
+    ASSERT_TRUE(WriteMediaPack(pack.Path(),
+                               {{2, {"slides.png", CImage(512, 256).EncodePng()}},
+                                {3, {"slides.spr", WriteSpriteSet(PictureSet("slides.png", 4, 5, PictureRect))}}}));
     UseFolder(pack.Path());
     CKeyScene scene;
     scene.m_Sheet.OnCreateDevice(m_Recorder.GetDevice());

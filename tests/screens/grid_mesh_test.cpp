@@ -52,13 +52,14 @@ protected:
     {
         CScreensTest::SetUp();
         ASSERT_TRUE(WriteMediaPack(
-            m_Pack.Path(), {{1, {"grid.png", CImage(256, 256).EncodePng()}},
-                            {2, {"narrow.png", CImage(1, 4).EncodePng()}},
-                            {3, {"short.png", CImage(4, 1).EncodePng()}},
-                            {4, {"broken.png", Bytes{'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'g'}}},
-                            {kSetEntry, {"grid.spr", WriteSpriteSet(GridSet())}},
-                            {6, {"pictures.png", CImage(512, 256).EncodePng()}},
-                            {kPicturesEntry, {"pictures.spr", WriteSpriteSet(PictureSheet("pictures.png", 7, 1))}}}));
+            m_Pack.Path(),
+            {{1, {"grid.png", CImage(256, 256).EncodePng()}},
+             {2, {"narrow.png", CImage(1, 4).EncodePng()}},
+             {3, {"short.png", CImage(4, 1).EncodePng()}},
+             {4, {"broken.png", Bytes{'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'g'}}},
+             {kSetEntry, {"grid.spr", WriteSpriteSet(GridSet())}},
+             {6, {"pictures.png", CImage(512, 256).EncodePng()}},
+             {kPicturesEntry, {"pictures.spr", WriteSpriteSet(PictureSet("pictures.png", 7, 1, PictureRect))}}}));
         UseFolder(m_Pack.Path());
         m_Set.OnCreateDevice(m_Recorder.GetDevice());
         ASSERT_EQ(m_Set.Load(kSetEntry), 0);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/types.h"
+#include "support/picture_set.h"
 #include "writers/image.h"
 #include "writers/pack_writer.h"
 #include "writers/sprite_writer.h"
@@ -16,24 +17,6 @@
 
 // Where step s of animation a lies on a picture sheet's texture (512 x 256).
 inline SSpriteRect PictureRect(int a, int s) { return {0, 2 + s * 24, 2 + a * 16, 8 + s % 8, 8 + a % 5}; }
-
-// Animations 0 to nAnims - 1 of nSteps steps each, every step a picture of its own at the origin.
-inline SSpriteSet PictureSheet(const std::string& texture, int nAnims, int nSteps)
-{
-    SSpriteSet set;
-    set.m_Textures.push_back(texture);
-    for (int a = 0; a < nAnims; ++a)
-    {
-        std::vector<int> steps;
-        for (int s = 0; s < nSteps; ++s)
-        {
-            const SSpriteRect r = PictureRect(a, s);
-            steps.push_back(AddStep(set, AddPicture(set, 0, r.m_nX, r.m_nY, r.m_nW, r.m_nH)));
-        }
-        AddAnimation(set, steps);
-    }
-    return set;
-}
 
 // The animation and step whose picture a source rectangle cuts; (-1, -1) for none.
 inline std::pair<int, int> PictureAt(const RECT& source)
