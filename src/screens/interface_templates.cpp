@@ -44,10 +44,7 @@ const int ConversationTable[CONVERSATION_ROWS][CONVERSATION_ROW_LENGTH] = {
     {0, 257, 1, 258, 0, 259, -2},
 };
 
-namespace
-{
-
-const int kPlayStyle[] = {
+const int PlayStyleTemplate[59] = {
     WND_PLAYSTYLE, 220, 80,
     UI_SHADE,      0,          0,   0,   800, 600, -1,
     UI_BACKGROUND, 0,          0,   0,   385, -1,  -1,
@@ -58,7 +55,7 @@ const int kPlayStyle[] = {
     UI_BUTTON,     ID_CLOSE,   70,  340, 240, -1,  21, -1,
 };
 
-const int kMenuOptions[] = {
+const int MenuOptionsTemplate[125] = {
     WND_OPTIONS, 220, 80,
     UI_SHADE,      0,                0,   0,   800, 600, -1,
     UI_BACKGROUND, 0,                0,   0,   385, -1,  -1,
@@ -77,7 +74,7 @@ const int kMenuOptions[] = {
     UI_BUTTON,     ID_CLOSE,         70,  370, 240, -1,  18, -1,
 };
 
-const int kPauseOptions[] = {
+const int PauseOptionsTemplate[117] = {
     WND_OPTIONS, 220, 80,
     UI_SHADE,      0,                0,   0,   800, 600, -1,
     UI_BACKGROUND, 0,                0,   0,   385, -1,  -1,
@@ -95,7 +92,7 @@ const int kPauseOptions[] = {
     UI_BUTTON,     ID_CLOSE,         70,  370, 240, -1,  18, -1,
 };
 
-const int kHighScores[] = {
+const int HighScoresTemplate[41] = {
     WND_HIGHSCORES, 220, 80,
     UI_SHADE,      0,                 0,   0,   800, 600, -1,
     UI_BACKGROUND, 0,                 0,   0,   385, -1,  -1,
@@ -104,7 +101,7 @@ const int kHighScores[] = {
     UI_BUTTON,     ID_CLOSE,          70,  370, 240, -1,  18, -1,
 };
 
-const int kQuit[] = {
+const int QuitTemplate[51] = {
     WND_QUIT, 220, 80,
     UI_SHADE,      0,              0,   0,   800, 600, -1,
     UI_BACKGROUND, 0,              0,   0,   385, -1,  -1,
@@ -114,7 +111,7 @@ const int kQuit[] = {
     UI_BUTTON,     ID_CLOSE,       70,  340, 240, -1,  21, -1,
 };
 
-const int kProfiles[] = {
+const int ProfilesTemplate[57] = {
     WND_PROFILES, 220, 80,
     UI_SHADE,      0,                0,   0,   800, 600, -1,
     UI_BACKGROUND, 0,                0,   0,   385, -1,  -1,
@@ -126,7 +123,7 @@ const int kProfiles[] = {
 };
 
 // The pause menu's background is asked 550 wide; a background always takes its picture's width.
-const int kPause[] = {
+const int PauseTemplate[67] = {
     WND_PAUSE, 220, 80,
     UI_SHADE,      0,             0,   0,   800, 600, -1,
     UI_BACKGROUND, 0,             0,   0,   550, -1,  -1,
@@ -139,7 +136,7 @@ const int kPause[] = {
 };
 
 // Opened over the profiles window, which already darkens the screen.
-const int kNewProfileWithCancel[] = {
+const int NewProfileTemplate[51] = {
     WND_NEWPROFILE, 220, 80,
     UI_BACKGROUND, 0,                0,   0,   385, -1,  -1,
     UI_LABEL,      0,                190, -15, 0,   0,   32, 0, 2,
@@ -149,7 +146,7 @@ const int kNewProfileWithCancel[] = {
     UI_BUTTON,     ID_CLOSE,         70,  350, 240, -1,  21, -1,
 };
 
-const int kNewProfileWithoutCancel[] = {
+const int FirstProfileTemplate[50] = {
     WND_NEWPROFILE, 220, 80,
     UI_SHADE,      0,                0,   0,   800, 600, -1,
     UI_BACKGROUND, 0,                0,   0,   385, -1,  -1,
@@ -159,7 +156,7 @@ const int kNewProfileWithoutCancel[] = {
     UI_BUTTON,     ID_CREATEPROFILE, 70,  350, 240, -1,  18, -1,
 };
 
-const int kDeleteProfile[] = {
+const int DeleteProfileTemplate[44] = {
     WND_DELETEPROFILE, 220, 80,
     UI_BACKGROUND, 0,                0,   0,   385, -1,  -1,
     UI_LABEL,      0,                190, -15, 0,   0,   24, 0, 2,
@@ -169,7 +166,7 @@ const int kDeleteProfile[] = {
 };
 
 // The two messages of the name field differ only in their text.
-const int kNameTooShort[] = {
+const int NameTooShortTemplate[34] = {
     WND_MESSAGE, 190, 160,
     UI_SHADE,  0,            0,   0,   800, 600, -1,
     UI_PANEL,  0,            0,   0,   420, 200, 9,
@@ -177,7 +174,7 @@ const int kNameTooShort[] = {
     UI_BUTTON, ID_MESSAGEOK, 110, 140, 200, -1,  18, -1,
 };
 
-const int kNameTaken[] = {
+const int NameTakenTemplate[34] = {
     WND_MESSAGE, 190, 160,
     UI_SHADE,  0,            0,   0,   800, 600, -1,
     UI_PANEL,  0,            0,   0,   420, 200, 9,
@@ -185,7 +182,7 @@ const int kNameTaken[] = {
     UI_BUTTON, ID_MESSAGEOK, 110, 140, 200, -1,  18, -1,
 };
 
-const int kLeaveGame[] = {
+const int LeaveGameTemplate[51] = {
     WND_LEAVEGAME, 220, 80,
     UI_SHADE,      0,               0,   0,   800, 600, -1,
     UI_BACKGROUND, 0,               0,   0,   385, -1,  -1,
@@ -196,6 +193,9 @@ const int kLeaveGame[] = {
 };
 
 // clang-format on
+
+namespace
+{
 
 template <size_t N> CInterfaceWindow* Open(const int (&words)[N], const WindowArguments& args)
 {
@@ -230,25 +230,25 @@ CInterfaceWindow* OpenTemplate(const int* pTemplate, int nLength, const WindowAr
                                          a.m_bSlideOutOnClose, a.m_fSlideDx, a.m_fSlideDy);
 }
 
-CInterfaceWindow* OpenPlayStyleWindow() { return Open(kPlayStyle, kRisingWindow); }
+CInterfaceWindow* OpenPlayStyleWindow() { return Open(PlayStyleTemplate, kRisingWindow); }
 
-CInterfaceWindow* OpenMenuOptionsWindow() { return SetUpOptions(Open(kMenuOptions, kRisingWindow)); }
+CInterfaceWindow* OpenMenuOptionsWindow() { return SetUpOptions(Open(MenuOptionsTemplate, kRisingWindow)); }
 
-CInterfaceWindow* OpenPauseOptionsWindow() { return SetUpOptions(Open(kPauseOptions, kRisingWindow)); }
+CInterfaceWindow* OpenPauseOptionsWindow() { return SetUpOptions(Open(PauseOptionsTemplate, kRisingWindow)); }
 
 CInterfaceWindow* OpenHighScoresWindow(int iHighlight)
 {
-    CInterfaceWindow* pWindow = Open(kHighScores, kRisingWindow);
+    CInterfaceWindow* pWindow = Open(HighScoresTemplate, kRisingWindow);
     if (CInterfaceElement* pTable = g_InterfaceManager.FindElement(ID_HIGHSCORETABLE))
         pTable->m_iStringId = iHighlight;
     return pWindow;
 }
 
-CInterfaceWindow* OpenQuitWindow() { return Open(kQuit, kRisingWindow); }
+CInterfaceWindow* OpenQuitWindow() { return Open(QuitTemplate, kRisingWindow); }
 
 CInterfaceWindow* OpenProfilesWindow()
 {
-    CInterfaceWindow* pWindow = Open(kProfiles, kRisingWindow);
+    CInterfaceWindow* pWindow = Open(ProfilesTemplate, kRisingWindow);
     if (CInterfaceElement* pList = g_InterfaceManager.FindElement(ID_PROFILELIST))
     {
         pList->m_iSelection = g_iCurrentProfile;
@@ -259,25 +259,25 @@ CInterfaceWindow* OpenProfilesWindow()
     return pWindow;
 }
 
-CInterfaceWindow* OpenPauseWindow() { return Open(kPause, kRisingWindow); }
+CInterfaceWindow* OpenPauseWindow() { return Open(PauseTemplate, kRisingWindow); }
 
-CInterfaceWindow* OpenNewProfileWindowWithCancel() { return Open(kNewProfileWithCancel, kInPlaceWindow); }
+CInterfaceWindow* OpenNewProfileWindowWithCancel() { return Open(NewProfileTemplate, kInPlaceWindow); }
 
 CInterfaceWindow* CInterfaceManager::OpenNewProfileWindow()
 {
     WindowArguments args = kInPlaceWindow;
     args.m_bFadeIn = 0;
-    return Open(kNewProfileWithoutCancel, args);
+    return Open(FirstProfileTemplate, args);
 }
 
-CInterfaceWindow* OpenDeleteProfileWindow() { return Open(kDeleteProfile, kRisingWindow); }
+CInterfaceWindow* OpenDeleteProfileWindow() { return Open(DeleteProfileTemplate, kRisingWindow); }
 
 CInterfaceWindow* OpenMessageWindow(bool bNameTaken)
 {
-    return bNameTaken ? Open(kNameTaken, kInPlaceWindow) : Open(kNameTooShort, kInPlaceWindow);
+    return bNameTaken ? Open(NameTakenTemplate, kInPlaceWindow) : Open(NameTooShortTemplate, kInPlaceWindow);
 }
 
-CInterfaceWindow* OpenLeaveGameWindow() { return Open(kLeaveGame, kRisingWindow); }
+CInterfaceWindow* OpenLeaveGameWindow() { return Open(LeaveGameTemplate, kRisingWindow); }
 
 CInterfaceWindow* OpenConversationWindow(int iConversation)
 {

@@ -18,6 +18,23 @@ constexpr WindowArguments kRisingWindow = {1, 1, 1, 1, 0, 0.0f, 1, 1, 0.0f, 200.
 // Only fades; its slide offset has no effect.
 constexpr WindowArguments kInPlaceWindow = {1, 1, 1, 1, 0, 0.0f, 0, 0, 0.0f, -300.0f};
 
+// The templates of the game's windows, each as long as its words.
+extern const int PlayStyleTemplate[59];
+extern const int MenuOptionsTemplate[125];
+extern const int PauseOptionsTemplate[117];
+extern const int HighScoresTemplate[41];
+extern const int QuitTemplate[51];
+extern const int ProfilesTemplate[57];
+extern const int PauseTemplate[67];
+// Opened from the profiles window, with a way back.
+extern const int NewProfileTemplate[51];
+// Opened at the first start: no way back, and a shade of its own.
+extern const int FirstProfileTemplate[50];
+extern const int DeleteProfileTemplate[44];
+extern const int NameTooShortTemplate[34];
+extern const int NameTakenTemplate[34];
+extern const int LeaveGameTemplate[51];
+
 CInterfaceWindow* OpenTemplate(const int* pTemplate, int nLength, const WindowArguments& args);
 
 // The main menu's windows.
