@@ -230,7 +230,6 @@ public:
     CInterfaceWindow* GetFocusWindow();
     CInterfaceWindow* GetFocus() const { return m_pFocus; }
     int GetWindowCount() const { return m_Windows.GetSize(); }
-    CInterfaceWindow* GetWindow(int i) { return m_Windows[i]; }
     // Sets the check box with this id in the open windows, the newest first; nothing when none is open.
     void SetChecked(int iElementId, BYTE bChecked);
 

@@ -197,7 +197,7 @@ const int LeaveGameTemplate[51] = {
 namespace
 {
 
-template <size_t N> CInterfaceWindow* Open(const int (&words)[N], const WindowArguments& args)
+template <size_t N> CInterfaceWindow* Open(const int (&words)[N], const SWindowArguments& args)
 {
     return OpenTemplate(words, static_cast<int>(N), args);
 }
@@ -223,7 +223,7 @@ CInterfaceWindow* SetUpOptions(CInterfaceWindow* pWindow)
 
 } // namespace
 
-CInterfaceWindow* OpenTemplate(const int* pTemplate, int nLength, const WindowArguments& a)
+CInterfaceWindow* OpenTemplate(const int* pTemplate, int nLength, const SWindowArguments& a)
 {
     return g_InterfaceManager.OpenWindow(pTemplate, nLength, a.m_bBlocksInput, a.m_bModal, a.m_bFadeIn,
                                          a.m_bFadeOutOnClose, a.m_bAutoClose, a.m_fAutoCloseSeconds, a.m_bSlideIn,
@@ -265,7 +265,7 @@ CInterfaceWindow* OpenNewProfileWindowWithCancel() { return Open(NewProfileTempl
 
 CInterfaceWindow* CInterfaceManager::OpenNewProfileWindow()
 {
-    WindowArguments args = kInPlaceWindow;
+    SWindowArguments args = kInPlaceWindow;
     args.m_bFadeIn = 0;
     return Open(FirstProfileTemplate, args);
 }
@@ -290,7 +290,7 @@ CInterfaceWindow* OpenTipWindow(int iTip, BYTE bBlocksInput, int k)
 {
     if (iTip < TIP_TEMPLATE_FIRST || iTip >= TIP_TEMPLATE_FIRST + TIP_TEMPLATE_COUNT)
         return nullptr;
-    WindowArguments args = kInPlaceWindow;
+    SWindowArguments args = kInPlaceWindow;
     args.m_bBlocksInput = bBlocksInput;
     CInterfaceWindow* pWindow = OpenTemplate(TipTemplates[iTip - TIP_TEMPLATE_FIRST], TIP_TEMPLATE_LENGTH, args);
     // The charged power-up bar, or the completed slot of the hidden-object scene.

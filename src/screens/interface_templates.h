@@ -6,7 +6,7 @@
 #include "screens/interface_manager.h"
 
 // The arguments OpenWindow takes after the template. None of the game's windows closes by itself.
-struct WindowArguments
+struct SWindowArguments
 {
     BYTE m_bBlocksInput, m_bModal, m_bFadeIn, m_bFadeOutOnClose, m_bAutoClose;
     float m_fAutoCloseSeconds;
@@ -14,9 +14,9 @@ struct WindowArguments
     float m_fSlideDx, m_fSlideDy;
 };
 // Fades in while it rises from 200 pixels below its place, and fades out sinking when closed.
-constexpr WindowArguments kRisingWindow = {1, 1, 1, 1, 0, 0.0f, 1, 1, 0.0f, 200.0f};
+constexpr SWindowArguments kRisingWindow = {1, 1, 1, 1, 0, 0.0f, 1, 1, 0.0f, 200.0f};
 // Only fades; its slide offset has no effect.
-constexpr WindowArguments kInPlaceWindow = {1, 1, 1, 1, 0, 0.0f, 0, 0, 0.0f, -300.0f};
+constexpr SWindowArguments kInPlaceWindow = {1, 1, 1, 1, 0, 0.0f, 0, 0, 0.0f, -300.0f};
 
 // The templates of the game's windows, each as long as its words.
 extern const int PlayStyleTemplate[59];
@@ -35,9 +35,8 @@ extern const int NameTooShortTemplate[34];
 extern const int NameTakenTemplate[34];
 extern const int LeaveGameTemplate[51];
 
-CInterfaceWindow* OpenTemplate(const int* pTemplate, int nLength, const WindowArguments& args);
+CInterfaceWindow* OpenTemplate(const int* pTemplate, int nLength, const SWindowArguments& args);
 
-// The main menu's windows.
 CInterfaceWindow* OpenPlayStyleWindow();
 // Both option variants set their sliders and check boxes from the settings.
 CInterfaceWindow* OpenMenuOptionsWindow();

@@ -2,6 +2,8 @@
 // input block through a fade-out, the close operations and the find orders.
 #include "interface_fixture.h"
 
+#include <algorithm>
+
 namespace
 {
 
@@ -136,6 +138,18 @@ TEST_F(InterfaceWindows, FindWindowTakesTheOldestAndFindElementTheNewestAndMoveB
     EXPECT_EQ(pOld->m_iY, 400);
     EXPECT_EQ(pOld->m_Elements[0]->y, 420);
     EXPECT_EQ(pNew->m_Elements[0]->y, 70);
+}
+
+TEST_F(InterfaceWindows, ASpriteSetThatDoesNotLoadIsLogged)
+{
+    EXPECT_LT(g_InterfaceManager.LoadSprites(900), 0);
+    EXPECT_LT(g_InterfaceManager.LoadIngameSprites(900), 0);
+    std::string log;
+    ReadTextFile(m_Game / "error.log", log);
+    const std::vector<std::string> messages = SplitLogMessages(log);
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), "CInterfaceManager::Failed load interface sprites"), 1);
+    EXPECT_EQ(
+        std::count(messages.begin(), messages.end(), "CInterfaceManager::Failed loading ingame interface sprites"), 1);
 }
 
 } // namespace
