@@ -67,7 +67,9 @@ void CALLBACK KeyboardProc(UINT nChar, bool bKeyDown, bool bAltDown)
         PostQuitMessage(0);
         return;
     }
-    g_InterfaceManager.OnKey(nChar);
+    // Alt+Enter switches full screen; it must not also create the profile being typed.
+    if (!bAltDown)
+        g_InterfaceManager.OnKey(nChar);
     g_bKeyPressed = 1;
     if (nChar == VK_ESCAPE)
         PauseGame();

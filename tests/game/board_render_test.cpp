@@ -702,8 +702,11 @@ TEST_F(BoardDrawing, TheSummaryDarkensTheScreenAfterTheBatchAndSlidesItsSidePiec
         EXPECT_FLOAT_EQ(quad.m_Vertices[3].x, 800);
         EXPECT_FLOAT_EQ(quad.m_Vertices[3].y, 600);
 
-        // No board, no HUD: only the side pieces, on the screen.
-        const std::vector<SDrawRecord> sprites = SpritesOf(draws);
+        // No board, no HUD: only the panel (style 9, left out here) and the side pieces, on the screen.
+        std::vector<SDrawRecord> sprites;
+        for (const SDrawRecord& d : SpritesOf(draws))
+            if (d.m_pTexture != m_pInterface || AnimOf(d) != 9)
+                sprites.push_back(d);
         ASSERT_EQ(sprites.size(), 3u);
         ExpectPicture(sprites[1], m_pInterface, PictureRect(14, 0));
         ExpectAt(sprites[1], float(c.m_iLeft), 600);

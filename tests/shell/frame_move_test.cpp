@@ -222,7 +222,10 @@ TEST_F(FrameMoveOnDevice, ARunningTransitionOrABlockingWindowHoldsTheModesButLoa
         g_LeftButtonEdge = MouseEdgePressed;
         g_bLeftDown = 1;
         g_bTransitionActive = c.m_bTransition;
-        g_InterfaceManager.inputBlocked = c.m_bBlocked;
+        // A bare window that blocks input.
+        const int kBlocking[] = {WND_MESSAGE, 0, 0};
+        if (c.m_bBlocked)
+            g_InterfaceManager.OpenWindow(kBlocking, 3, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0);
         Frame();
         EXPECT_EQ(g_Back.m_iPhase == 3, c.m_bIntroMoves) << c.m_bTransition << c.m_bBlocked;
 
@@ -234,7 +237,8 @@ TEST_F(FrameMoveOnDevice, ARunningTransitionOrABlockingWindowHoldsTheModesButLoa
         EXPECT_EQ(g_fLoadingProgress > 1.0f, c.m_bLoadingMoves);
         g_bLeftDown = 0;
         g_bTransitionActive = 0;
-        g_InterfaceManager.inputBlocked = 0;
+        g_InterfaceManager.CloseAll(true);
+        g_InterfaceManager.Update(0, 0);
     }
 }
 
