@@ -361,28 +361,47 @@ bool CInterfaceManager::MoveLinked(CInterfaceWindow* pWindow, CInterfaceElement*
     return true;
 }
 
+namespace
+{
+
+// Every name field of the windows that are not leaving, oldest window first, until the visit asks to
+// stop.
+template <typename F> void VisitNameFields(const CGrowableArray<CInterfaceWindow*>& windows, F visit)
+{
+    for (int i = 0; i < windows.GetSize(); ++i)
+    {
+        CInterfaceWindow* pWindow = windows[i];
+        if (pWindow->m_bClosing)
+            continue;
+        for (int k = 0; k < pWindow->m_Elements.GetSize(); ++k)
+        {
+            CInterfaceElement* p = pWindow->m_Elements[k];
+            if (p->m_iType == UI_NAMEFIELD && p->m_pszText && !visit(*pWindow, *p))
+                return;
+        }
+    }
+}
+
+} // namespace
+
 void CInterfaceManager::OnChar(wchar_t ch)
 {
     // The typing rule of profile names; the control characters of Backspace, Enter and Escape fail it.
     if (g_bTransitionActive || !IsValidProfileNameChar(ch))
         return;
     const WORD wGlyph = g_pStringTable ? g_pStringTable->CharToGlyph(ch) : GLYPH_SPACE;
-    for (int i = 0; i < m_Windows.GetSize(); ++i)
-    {
-        CInterfaceWindow* pWindow = m_Windows[i];
-        if (pWindow->m_bClosing)
-            continue;
-        for (int k = 0; k < pWindow->m_Elements.GetSize(); ++k)
-        {
-            CInterfaceElement* p = pWindow->m_Elements[k];
-            if (p->m_iType != UI_NAMEFIELD || !p->m_pszText || p->m_iLength >= NAME_FIELD_MAX)
-                continue;
-            p->m_pszText[p->m_iLength] = ch;
-            p->m_pGlyphs[p->m_iLength] = wGlyph;
-            ++p->m_iLength;
-            PlaySoundCue(kClickSound);
-        }
-    }
+    VisitNameFields(m_Windows,
+                    [&](CInterfaceWindow&, CInterfaceElement& field)
+                    {
+                        if (field.m_iLength < NAME_FIELD_MAX)
+                        {
+                            field.m_pszText[field.m_iLength] = ch;
+                            field.m_pGlyphs[field.m_iLength] = wGlyph;
+                            ++field.m_iLength;
+                            PlaySoundCue(kClickSound);
+                        }
+                        return true;
+                    });
 }
 
 void CInterfaceManager::OnKey(UINT nKey)
@@ -391,27 +410,21 @@ void CInterfaceManager::OnKey(UINT nKey)
     // whose window is already leaving.
     if (g_bTransitionActive || (nKey != VK_BACK && nKey != VK_RETURN))
         return;
-    for (int i = 0; i < m_Windows.GetSize(); ++i)
-    {
-        CInterfaceWindow* pWindow = m_Windows[i];
-        if (pWindow->m_bClosing)
-            continue;
-        for (int k = 0; k < pWindow->m_Elements.GetSize(); ++k)
-        {
-            CInterfaceElement* p = pWindow->m_Elements[k];
-            if (p->m_iType != UI_NAMEFIELD || !p->m_pszText)
-                continue;
-            if (nKey == VK_RETURN)
-            {
-                Dispatch(InterfaceCommand{CMD_CLICK, ID_CREATEPROFILE, pWindow->m_iId, 0});
-                return;
-            }
-            if (p->m_iLength > 0)
-            {
-                --p->m_iLength;
-                p->m_pszText[p->m_iLength] = 0;
-                p->m_pGlyphs[p->m_iLength] = GLYPH_SPACE;
-            }
-        }
-    }
+    VisitNameFields(m_Windows,
+                    [&](CInterfaceWindow& window, CInterfaceElement& field)
+                    {
+                        // Enter creates once; the dispatcher may change the windows under the walk.
+                        if (nKey == VK_RETURN)
+                        {
+                            Dispatch(InterfaceCommand{CMD_CLICK, ID_CREATEPROFILE, window.m_iId, 0});
+                            return false;
+                        }
+                        if (field.m_iLength > 0)
+                        {
+                            --field.m_iLength;
+                            field.m_pszText[field.m_iLength] = 0;
+                            field.m_pGlyphs[field.m_iLength] = GLYPH_SPACE;
+                        }
+                        return true;
+                    });
 }
