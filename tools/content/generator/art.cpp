@@ -279,11 +279,7 @@ CImage PaintSpare(int nIndex)
     return image;
 }
 
-namespace
-{
-
-// The distance to a closed polygon, negative inside.
-float PolygonDistance(const std::vector<std::pair<float, float>>& points, float px, float py)
+float PolygonDistance(const Points& points, float px, float py)
 {
     float d = 1e9f;
     bool bInside = false;
@@ -299,8 +295,6 @@ float PolygonDistance(const std::vector<std::pair<float, float>>& points, float 
     }
     return bInside ? -d : d;
 }
-
-} // namespace
 
 void DrawPolygon(CImage& image, const Points& points, const SColour& top, const SColour& bottom, const SColour& outline,
                  float fOutline)

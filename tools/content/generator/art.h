@@ -42,6 +42,8 @@ constexpr int kEmblemSize = 128;
 // Pieces of art for the sets' sheets, at any size, in the kit's palette: soft light, gradient bodies,
 // a highlight and an ink outline.
 typedef std::vector<std::pair<float, float>> Points;
+// The distance to a closed polygon, negative inside.
+float PolygonDistance(const Points& points, float px, float py);
 // A closed polygon filled with a vertical gradient and outlined.
 void DrawPolygon(CImage& image, const Points& points, const SColour& top, const SColour& bottom, const SColour& outline,
                  float fOutline);

@@ -1,3 +1,4 @@
+#include "board_art.h"
 #include "data.h"
 #include "effects.h"
 #include "fonts.h"
@@ -133,6 +134,8 @@ enum ELayout
     LayoutMenu,
     LayoutEffects,
     LayoutInterface,
+    LayoutHud,   // the in-game set: its own HUD art over a placeholder for the interlude's animations
+    LayoutBoard, // the board set
 };
 
 struct SSetSpec
@@ -154,13 +157,14 @@ const SSetSpec kSets[] = {
     {15, "set15_ending_slides_c.spr", 5, "ending comics, slides 6-8", LayoutPlain},
     {17, "set17_ending_slides_d.spr", 5, "ending comics, slides 9-11", LayoutPlain},
     {20, "set20_interlude1.spr", 1, "hidden-object scene of chapter 1 (4c+16)", LayoutOpeningScene},
-    {21, "set21_chapter1.spr", 1, "chapter 1 backdrop and its later interlude (4c+17)", LayoutChapterScene},
+    {21, "set21_chapter1.spr", 1, "chapter 1 backdrop and its later interlude (4c+17); real treasures in 3 and 5",
+     LayoutChapterScene},
     {24, "set24_interlude2.spr", 2, "hidden-object scene of chapter 2", LayoutOpeningScene},
-    {25, "set25_chapter2.spr", 2, "chapter 2 backdrop and interlude", LayoutChapterScene},
+    {25, "set25_chapter2.spr", 2, "chapter 2 backdrop and interlude; real treasures in 3 and 5", LayoutChapterScene},
     {28, "set28_interlude3.spr", 3, "hidden-object scene of chapter 3", LayoutOpeningScene},
-    {29, "set29_chapter3.spr", 3, "chapter 3 backdrop and interlude", LayoutChapterScene},
+    {29, "set29_chapter3.spr", 3, "chapter 3 backdrop and interlude; real treasures in 3 and 5", LayoutChapterScene},
     {32, "set32_interlude4.spr", 4, "hidden-object scene of chapter 4", LayoutOpeningScene},
-    {33, "set33_chapter4.spr", 4, "chapter 4 backdrop and interlude", LayoutChapterScene},
+    {33, "set33_chapter4.spr", 4, "chapter 4 backdrop and interlude; real treasures in 3 and 5", LayoutChapterScene},
     {35, "set35_menu.spr", 0, "main-menu sheet: picture, hot spots, banner (CBack MENU), credits", LayoutMenu},
     {38, "set38_level_panel.spr", -1, "level-scene panel (CLevelScene)", LayoutPlain},
     {42, "set42_level_picture0.spr", 1, "level-scene picture while chapter 1's change is pending (41 + chapter)",
@@ -169,10 +173,11 @@ const SSetSpec kSets[] = {
     {44, "set44_level_picture2.spr", 2, "level-scene picture of chapter 2", LayoutPlain},
     {45, "set45_level_picture3.spr", 3, "level-scene picture of chapter 3", LayoutPlain},
     {46, "set46_level_picture4.spr", 4, "level-scene picture of chapter 4", LayoutPlain},
-    {49, "set49_ingame_interface.spr", -1, "in-game interface: HUD, flyers, CBack (CInterfaceManager)", LayoutPlain},
+    {49, "set49_ingame_interface.spr", -1,
+     "in-game interface: HUD, timer, power-ups (CInterfaceManager); the interlude's 2 and 3 are gem tiles", LayoutHud},
     {54, "set54_interface.spr", -1, "interface windows, cursors, speakers (CInterfaceManager)", LayoutInterface},
     {56, "set56_effects.spr", -1, "effects particles and trails (CEffectsManager)", LayoutEffects},
-    {67, "set67_board.spr", -1, "board cells, pieces, decorations (CBoard)", LayoutPlain},
+    {67, "set67_board.spr", -1, "board cells, pieces, decorations (CBoard)", LayoutBoard},
 };
 
 // The turn transition sees its meshes through a camera 2500 units before the origin with a vertical
@@ -232,6 +237,8 @@ Bytes BuildMediaPack(const SFaces& faces, CCatalogue& catalogue)
     AddMeshes(pack, catalogue);
     const SEffectsSet effects = BuildEffectsSet(kEffectsTextureName);
     const SInterfaceSet ui = BuildInterfaceSet(kInterfaceTextureName);
+    NamedTextures painted;
+    const STreasures treasures = PaintTreasures();
     for (const SSetSpec& entry : kSets)
     {
         SSpriteSet set = entry.m_Layout == LayoutOpeningScene ? MakePlaceholderSet(entry.m_nTheme, {0}, {2})
@@ -240,11 +247,17 @@ Bytes BuildMediaPack(const SFaces& faces, CCatalogue& catalogue)
                          : entry.m_Layout == LayoutMenu      ? MakeMenuSet()
                          : entry.m_Layout == LayoutEffects   ? effects.m_Set
                          : entry.m_Layout == LayoutInterface ? ui.m_Set
+                         : entry.m_Layout == LayoutHud       ? MakeHudSet(MakePlaceholderSet(-1), painted)
+                         : entry.m_Layout == LayoutBoard     ? MakeBoardSet(painted)
                                                              : MakePlaceholderSet(entry.m_nTheme);
+        // The chapter sheets carry the goal's treasures among their placeholders.
+        if (entry.m_Layout == LayoutChapterScene)
+            AddTreasures(set, entry.m_nTheme, treasures, painted);
         pack.SetEntry(entry.m_nIndex, entry.m_pszName, WriteSpriteSet(set));
-        catalogue.Add("media.qlp", entry.m_nIndex, entry.m_pszName, "sprite set", entry.m_pszUse,
-                      entry.m_Layout != LayoutMenu && entry.m_Layout != LayoutEffects &&
-                          entry.m_Layout != LayoutInterface);
+        const bool bReal = entry.m_Layout == LayoutMenu || entry.m_Layout == LayoutEffects ||
+                           entry.m_Layout == LayoutInterface || entry.m_Layout == LayoutHud ||
+                           entry.m_Layout == LayoutBoard;
+        catalogue.Add("media.qlp", entry.m_nIndex, entry.m_pszName, "sprite set", entry.m_pszUse, !bReal);
     }
 
     // The textures the sets name take the free places first.
@@ -259,6 +272,8 @@ Bytes BuildMediaPack(const SFaces& faces, CCatalogue& catalogue)
           "trail ribbons and particle pictures of the effects set (by name)", false);
     image(pack.FreeIndex(kAddressedEntries), kInterfaceTextureName, ui.m_Texture,
           "windows' pieces, cursors and speakers of the interface set (by name)", false);
+    for (const SNamedTexture& texture : painted)
+        image(pack.FreeIndex(kAddressedEntries), texture.m_Name, texture.m_Picture, texture.m_Use, false);
     for (int i = pack.FreeIndex(kAddressedEntries); i < kAddressedEntries; i = pack.FreeIndex(kAddressedEntries))
     {
         std::string name = "spare" + std::to_string(i) + ".png";
