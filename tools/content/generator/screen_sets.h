@@ -1,5 +1,5 @@
-// The sets of the main menu (35) and the level screen's panel (38), painted with textures of their
-// own, which the media pack stores by name.
+// The sets of the main menu (35), the level screen's panel (38) and its chapter pictures (42 to 46),
+// painted with textures of their own, which the media pack stores by name.
 #pragma once
 
 #include "art.h"
@@ -27,3 +27,4 @@ SScreenSets BuildScreenSets(const SFaces& faces);
 // What each builder adds; BuildScreenSets gathers them.
 void AddMenuSet(const SFaces& faces, SScreenSets& sets);
 void AddLevelPanelSet(SScreenSets& sets);
+void AddChapterPictureSets(SScreenSets& sets);
