@@ -173,16 +173,15 @@ SChapterPicture PaintReedShore()
     CImage& image = out.m_Picture;
     const SColour skyLow = Mix(Teal(), Cream(), 0.35f);
     image.FillGradient(0, 0, 800, 300, Dusk(), skyLow);
-    DrawStars(image, 0, 0, 800, 160, 36, 11, 0.7f);
+    DrawStars(image, 0, 0, 800, 170, 60, 11, 0.8f);
     DrawMoon(image, 612, 132, 30, Cream());
     CPaintNoise clouds(21);
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 3; ++i)
     {
-        // Thin streaks of evening cloud, lit from below.
-        const float cx = clouds.Between(60, 760), cy = clouds.Between(70, 220), w = clouds.Between(140, 230);
-        const SColour c = Mix(Lavender(), Rose(), 0.35f);
-        DrawCloud(image, cx, cy, w, w * 0.14f, 40 + static_cast<uint32_t>(i),
-                  Wash(Faded(Lighter(c, 0.1f), 0.45f), Faded(Lighter(c, 0.45f), 0.6f)));
+        const float cx = clouds.Between(-40, 840), cy = clouds.Between(40, 220), w = clouds.Between(140, 260);
+        const SColour c = Mix(Lavender(), Rose(), 0.25f);
+        DrawCloud(image, cx, cy, w, w * 0.28f, 40 + static_cast<uint32_t>(i),
+                  Wash(Faded(Lighter(c, 0.3f), 0.92f), Faded(c, 0.92f)));
     }
     // The far shore: hills, the town with its lantern house and their lights.
     DrawHills(image, 262, 305, 14, 0.012f, 1.0f, Wash(Rgb(0x2F6A78), Rgb(0x244E60)));
@@ -259,10 +258,10 @@ SChapterPicture PaintWillowHollow()
     CPaintNoise clouds(31);
     for (int i = 0; i < 4; ++i)
     {
-        const float cx = clouds.Between(200, 780), cy = clouds.Between(60, 200), w = clouds.Between(120, 220);
+        const float cx = clouds.Between(160, 840), cy = clouds.Between(50, 200), w = clouds.Between(120, 230);
         const SColour c = Mix(Rose(), Gold(), 0.3f);
-        DrawCloud(image, cx, cy, w, w * 0.2f, 60 + static_cast<uint32_t>(i),
-                  Wash(Faded(Lighter(c, 0.45f), 0.8f), Faded(c, 0.8f)));
+        DrawCloud(image, cx, cy, w, w * 0.3f, 60 + static_cast<uint32_t>(i),
+                  Wash(Faded(Lighter(c, 0.45f), 0.9f), Faded(c, 0.9f)));
     }
     // Far hills and the line of trees along the hollow's rim.
     DrawHills(image, 292, 380, 18, 0.01f, 2.0f, Wash(Rgb(0x8A4A6A), Rgb(0x6A3A5A)));
@@ -314,6 +313,16 @@ SChapterPicture PaintWillowHollow()
     DrawMushroom(image, 210, 500, 20, Rose());
     DrawFlowers(image, 150, 330, 450, 496, 12, 40, Rose());
     DrawFlowers(image, 480, 680, 450, 496, 12, 41, Lavender());
+    // The stone path up to the pool and the old stump beside it.
+    CPaintNoise path(33);
+    for (int i = 0; i < 7; ++i)
+    {
+        const float t = static_cast<float>(i) / 6;
+        DrawRock(image, 250 + 150 * t + path.Between(-6, 6), 590 - 150 * t, 24 - 10 * t, 10 - 4 * t,
+                 300 + static_cast<uint32_t>(i), Rgb(0xA89AB0));
+    }
+    image.DrawRoundedRect(600, 480, 60, 40, 6, Rgb(0x8A5A3A), Rgb(0x5A3A2A), Ink(), 1.5f);
+    image.DrawEllipse(630, 480, 30, 8, Rgb(0xD8B890), Rgb(0xB8906A), Ink(), 1.5f);
     // The near bank, where the badges stand.
     DrawLand(image, -10, 810, [](float x) { return kBankY + 6 * std::sin(x * 0.012f + 1); },
              {Darker(grass, 0.05f), Darker(grass, 0.6f), Ink(), 1.5f});
@@ -321,9 +330,9 @@ SChapterPicture PaintWillowHollow()
     DrawFireflies(image, 100, 700, 300, 480, 16, 43, Gold(0.85f));
     Vignette(image, Ink(), 0.4f);
 
-    // In front: the willows' fronds from the top, bushes in the lower corners, grass at the feet.
+    // In front: the right willow's fronds from the top, bushes in the lower corners, grass at the feet.
     CImage fronds(800, 600);
-    DrawFronds(fronds, 30, 250, 10, 140, 18, 48, Rgb(0x7A9A44));
+    DrawFronds(fronds, 560, 760, 10, 140, 18, 48, Rgb(0x7A9A44));
     out.m_Front[0].push_back(Cut(fronds));
     CImage bushes(800, 600);
     DrawBush(bushes, 70, 600, 190, 130, 49, Darker(grass, 0.15f));
@@ -344,7 +353,7 @@ SChapterPicture PaintOldMill()
     const SColour skyTop = Night(), skyLow = Mix(Rose(), Amber(), 0.25f);
     image.FillGradient(0, 0, 800, 600, skyTop, Darker(skyLow, 0.5f));
     image.FillGradient(0, 0, 800, 340, skyTop, skyLow);
-    DrawStars(image, 0, 0, 800, 180, 60, 51, 0.7f);
+    DrawStars(image, 0, 0, 800, 180, 70, 51, 0.7f);
     // A crescent moon: a disc with a bite of the sky's colour.
     image.DrawGlow(150, 90, 90, Cream(0.25f));
     image.DrawEllipse(150, 90, 26, 26, Lighter(Cream(), 0.5f), Cream(), Gold(0.5f), 1.5f);
@@ -353,10 +362,10 @@ SChapterPicture PaintOldMill()
     CPaintNoise clouds(52);
     for (int i = 0; i < 3; ++i)
     {
-        const float cx = clouds.Between(240, 760), cy = clouds.Between(60, 220), w = clouds.Between(130, 220);
+        const float cx = clouds.Between(-40, 840), cy = clouds.Between(60, 230), w = clouds.Between(130, 240);
         const SColour c = Mix(Lavender(), Rose(), 0.4f);
-        DrawCloud(image, cx, cy, w, w * 0.2f, 70 + static_cast<uint32_t>(i),
-                  Wash(Faded(Lighter(c, 0.4f), 0.85f), Faded(c, 0.85f)));
+        DrawCloud(image, cx, cy, w, w * 0.28f, 70 + static_cast<uint32_t>(i),
+                  Wash(Faded(Lighter(c, 0.4f), 0.9f), Faded(c, 0.9f)));
     }
     DrawHills(image, 290, 380, 22, 0.009f, 0.5f, Wash(Rgb(0x6A4A8A), Rgb(0x5A3A7A)));
     DrawHills(image, 330, 420, 16, 0.014f, 2.5f, Wash(Rgb(0x4A3A6A), Rgb(0x3A2E5A)));
@@ -469,10 +478,10 @@ SChapterPicture PaintLanternIsle()
     CPaintNoise clouds(72);
     for (int i = 0; i < 3; ++i)
     {
-        const float cx = clouds.Between(160, 800), cy = clouds.Between(80, 260), w = clouds.Between(130, 220);
+        const float cx = clouds.Between(-40, 840), cy = clouds.Between(80, 260), w = clouds.Between(130, 220);
         const SColour c = Mix(Dusk(), Lavender(), 0.35f);
-        DrawCloud(image, cx, cy, w, w * 0.2f, 80 + static_cast<uint32_t>(i),
-                  Wash(Faded(Lighter(c, 0.25f), 0.8f), Faded(c, 0.8f)));
+        DrawCloud(image, cx, cy, w, w * 0.25f, 80 + static_cast<uint32_t>(i),
+                  Wash(Faded(Lighter(c, 0.25f), 0.85f), Faded(c, 0.85f)));
     }
     // The far shore with the town's lights, and the water round the island.
     image.DrawShape(
@@ -506,6 +515,9 @@ SChapterPicture PaintLanternIsle()
     for (int i = 0; i < 9; ++i)
         DrawRock(image, rocks.Between(360, 680), rocks.Between(370, 430), rocks.Between(14, 26), rocks.Between(8, 14),
                  500 + static_cast<uint32_t>(i), Rgb(0x6A6A88));
+    for (int i = 0; i < 5; ++i)
+        image.DrawRoundedRect(330 - static_cast<float>(i) * 16, 380 + static_cast<float>(i) * 12, 40, 8, 2,
+                              Rgb(0xA8A0B8), Rgb(0x7A7090), Ink(), 1.2f);
     DrawBush(image, 380, 346, 70, 40, 82, Rgb(0x2A5A4A));
     DrawBush(image, 650, 346, 80, 44, 83, Rgb(0x2A5A4A));
     DrawTree(image, 672, 350, 150, 84, Rgb(0x2A5A5A));
@@ -603,7 +615,7 @@ CImage PaintBunting()
 {
     CImage image(kBuntingW, kBuntingH);
     const SColour kFlags[5] = {Rose(), Gold(), Teal(), Lavender(), Coral()};
-    // Two swags, each sagging between three pegs; the string's height at x.
+    // Two swags between pegs at the corners and the middle; the string's height at x.
     auto sag = [](float x)
     {
         const float u = std::fmod(x, 400.0f) / 400.0f;

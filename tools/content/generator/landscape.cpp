@@ -206,16 +206,21 @@ void DrawCloud(CImage& image, float cx, float cy, float w, float h, uint32_t nSe
         box.Grow(c.x, c.y, c.r);
     const float fFloor = cy + h * 0.5f;
     box.y1 = fFloor;
-    Shape(
-        image, box,
-        [&](float x, float y)
+    auto shape = [&](float fGrow, float fLift)
+    {
+        return [&circles, fGrow, fLift, fFloor](float x, float y)
         {
             float d = 1e9f;
             for (const SCircle& c : circles)
-                d = std::min(d, std::hypot(x - c.x, y - c.y) - c.r);
-            return std::max(d, y - fFloor);
-        },
-        body);
+                d = std::min(d, std::hypot(x - c.x, y - (c.y - fLift)) - c.r * fGrow);
+            return std::max(d, y - (fFloor - fLift * 1.6f));
+        };
+    };
+    // The body in the lower tone, then its lit upper part, then a bright rim along the top.
+    Shape(image, box, shape(1, 0), {body.m_Bottom, Darker(body.m_Bottom, 0.15f), body.m_Line, body.m_fLine});
+    Shape(image, box, shape(0.86f, h * 0.12f), Wash(body.m_Top, body.m_Bottom));
+    Shape(image, box, shape(0.6f, h * 0.3f),
+          Wash(Faded(Lighter(body.m_Top, 0.4f), body.m_Top.a * 0.7f), Faded(body.m_Top, 0)));
 }
 
 void DrawHills(CImage& image, float baseY, float bottomY, float fAmp, float fFreq, float fPhase, const SBody& body)
@@ -440,9 +445,9 @@ void DrawFronds(CImage& image, float x0, float x1, float topY, float fLength, in
     for (int i = 0; i < nCount; ++i)
     {
         const float fx = random.Between(x0, x1), fy = topY + random.Between(-20.0f, 10.0f);
-        // Longest at the start of the line, where the tree stands.
+        // Longest in the middle of the line, under the crown.
         const float t = (fx - x0) / std::max(1.0f, x1 - x0);
-        const float len = fLength * (1 - 0.6f * t) * random.Between(0.6f, 1.0f);
+        const float len = fLength * (1 - 0.6f * std::fabs(2 * t - 1)) * random.Between(0.6f, 1.0f);
         const float sway = random.Between(-0.06f, 0.1f) * len;
         const SColour c = Mix(tone, random.Next() < 0.5f ? Gold() : Ink(), random.Between(0.05f, 0.3f));
         DrawPath(image, Curve(fx, fy, fx + sway * 2, fy + len * 0.5f, fx + sway, fy + len, 6), 6.0f, 1.4f,
