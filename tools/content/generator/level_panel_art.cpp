@@ -221,14 +221,15 @@ CImage PaintCap()
     return image;
 }
 
-// The lit setting behind a finished treasure.
+// The lit setting behind a finished treasure: deep water lit from within, so that the gold of the
+// treasures stands out on it, in a bright gold rim.
 CImage PaintSetting()
 {
     CImage image(40, 40);
-    image.DrawEllipse(20, 20, kSlotR - 0.5f, kSlotR - 0.5f, Mix(Cream(), Gold(), 0.4f), Mix(Amber(), Rose(), 0.35f),
+    image.DrawEllipse(20, 20, kSlotR - 0.5f, kSlotR - 0.5f, Mix(Teal(), Mint(), 0.25f), Mix(Teal(), Night(), 0.55f),
                       Mix(Gold(), White(), 0.3f), 2.5f);
-    image.DrawGlow(20, 18, 15, White(0.55f));
-    DrawRing(image, 20, 20, kSlotR - 3.5f, kSlotR - 2.5f, Amber(0.7f), Amber(0.7f), White(0), 0);
+    image.DrawGlow(20, 19, 15, Mint(0.45f));
+    DrawRing(image, 20, 20, kSlotR - 4.5f, kSlotR - 3.5f, Cream(0.45f), Cream(0.25f), White(0), 0);
     return image;
 }
 
