@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 #include <png.h>
 #include <set>
@@ -91,6 +92,30 @@ SDirectory ReadDirectory(const std::string& path)
         *pWidth = w;
     if (pHeight)
         *pHeight = h;
+    return ::testing::AssertionSuccess();
+}
+
+// A picture of the pack decoded to RGBA rows.
+struct SPixels
+{
+    uint32_t m_nWidth = 0, m_nHeight = 0;
+    std::vector<uint8_t> m_Rgba;
+    const uint8_t* At(int x, int y) const { return &m_Rgba[(static_cast<size_t>(y) * m_nWidth + x) * 4]; }
+};
+
+::testing::AssertionResult DecodePicture(const Bytes& png, SPixels* pPixels)
+{
+    png_image image;
+    std::memset(&image, 0, sizeof(image));
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, png.data(), png.size()))
+        return ::testing::AssertionFailure() << "not a PNG";
+    image.format = PNG_FORMAT_RGBA;
+    pPixels->m_Rgba.resize(PNG_IMAGE_SIZE(image));
+    pPixels->m_nWidth = image.width;
+    pPixels->m_nHeight = image.height;
+    if (!png_image_finish_read(&image, nullptr, pPixels->m_Rgba.data(), 0, nullptr))
+        return ::testing::AssertionFailure() << "a broken PNG";
     return ::testing::AssertionSuccess();
 }
 
@@ -255,14 +280,9 @@ TEST(DataSet, TheEffectsSetHoldsEveryPictureOnOneTextureBelowItsRibbons)
     EXPECT_GE(reach.GetWidth(set), 44);
 
     // The ribbons: 16 columns in the top quarter, each the same all along v and clear at its sides.
-    png_image image;
-    std::memset(&image, 0, sizeof(image));
-    image.version = PNG_IMAGE_VERSION;
-    ASSERT_TRUE(png_image_begin_read_from_memory(&image, png.data(), png.size()));
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
-    ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr));
-    auto at = [&](int x, int y) { return &pixels[(static_cast<size_t>(y) * nWidth + x) * 4]; };
+    SPixels pixels;
+    ASSERT_TRUE(DecodePicture(png, &pixels));
+    auto at = [&](int x, int y) { return pixels.At(x, y); };
     const int nColumn = static_cast<int>(nWidth) / 16;
     for (int s = 0; s < 16; ++s)
     {
@@ -547,6 +567,284 @@ TEST(DataSet, TheInterfaceSetsPiecesLieWhereTheirOriginsSay)
         const RECT r = art.Bounds(iAnim, 0);
         EXPECT_EQ(r.left, -r.right) << "animation " << iAnim;
         EXPECT_EQ(r.bottom, 0) << "animation " << iAnim;
+    }
+}
+
+namespace
+{
+
+// A set of the data set with the pictures its textures hold, by name.
+class CLoadedSet
+{
+public:
+    explicit CLoadedSet(int k) { m_nResult = m_Set.Load(k); }
+    ::testing::AssertionResult Loaded() const
+    {
+        if (m_nResult != 0)
+            return ::testing::AssertionFailure() << "Load gives " << m_nResult;
+        return ::testing::AssertionSuccess();
+    }
+    const CSpriteSet& Set() const { return m_Set; }
+    const SpriteFrame* Frame(int iAnim, int iStep) const
+    {
+        CSprite sprite(iAnim, 0, 0);
+        sprite.m_iStep = iStep;
+        return sprite.GetFrame(m_Set);
+    }
+    RECT Bounds(int iAnim, int iStep) const
+    {
+        CSprite sprite(iAnim, 0, 0);
+        sprite.m_iStep = iStep;
+        return sprite.GetBounds(m_Set);
+    }
+    const SpriteRect* PieceRect(const SpriteFrame& frame, int i) const
+    {
+        return m_Set.GetRect(m_Set.GetPiece(frame.m_Pieces[static_cast<size_t>(i)])->m_iRect);
+    }
+    std::string TextureName(int t) const
+    {
+        const char* pszName = m_Set.GetTextureName(t);
+        return pszName ? pszName : "";
+    }
+    const SPixels& Texture(int t)
+    {
+        const std::string name = TextureName(t);
+        auto it = m_Pictures.find(name);
+        if (it == m_Pictures.end())
+        {
+            it = m_Pictures.emplace(name, SPixels()).first;
+            EXPECT_TRUE(
+                DecodePicture(Entry(L"media.qlp", g_ResourcePack.FindEntry(L"media.qlp", name.c_str())), &it->second))
+                << name;
+        }
+        return it->second;
+    }
+
+private:
+    CSpriteSet m_Set;
+    int m_nResult;
+    std::map<std::string, SPixels> m_Pictures;
+};
+
+struct SCircle
+{
+    double x, y, r;
+};
+
+// A hot box (x, y, width, height), edges inclusive, and a circle share no point.
+bool Apart(const SCircle& c, const std::array<int, 4>& box)
+{
+    const double dx = std::max({box[0] - c.x, 0.0, c.x - (box[0] + box[2])});
+    const double dy = std::max({box[1] - c.y, 0.0, c.y - (box[1] + box[3])});
+    return std::hypot(dx, dy) >= c.r;
+}
+
+bool Apart(const SCircle& a, const SCircle& b) { return std::hypot(a.x - b.x, a.y - b.y) >= a.r + b.r; }
+
+} // namespace
+
+TEST(DataSet, TheScreenSetsDrawEveryFrameFromTheirOwnPictures)
+{
+    CGameFolder folder;
+    // Set, animation and its steps drawn: the menu, the level screen's panel, the chapter pictures
+    // and the effects the two screens draw.
+    struct SDrawn
+    {
+        int m_nSet, m_nAnim;
+        std::vector<int> m_Steps;
+    };
+    std::vector<SDrawn> drawn = {
+        {35, 0, {0}},    {35, 1, {0, 1, 2, 3, 4, 5, 6, 7}},
+        {35, 2, {0}},    {35, 3, {0}},
+        {35, 4, {0}},    {38, 0, {0, 1, 2, 3}},
+        {38, 1, {0}},    {38, 2, {0}},
+        {38, 3, {0, 1}}, {38, 4, {0, 1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 13, 14, 15, 16, 17}},
+        {38, 5, {0, 1}}, {38, 7, {0, 1}},
+        {38, 8, {0}},    {56, 1, {0}},
+        {56, 7, {0, 1}}, {56, 9, {0}},
+        {56, 28, {0}},   {56, 30, {0, 1}},
+    };
+    for (int k = 42; k <= 46; ++k)
+    {
+        for (int a = 0; a < 3; ++a)
+            drawn.push_back({k, a, {0}});
+        drawn.push_back({k, 3, {0, 1, 2, 3, 4, 5, 6, 7}});
+    }
+    for (int k : {45, 46})
+        drawn.insert(drawn.end(), {{k, 4, {0}}, {k, 5, {0}}});
+    drawn.push_back({46, 6, {0}});
+
+    std::map<int, std::unique_ptr<CLoadedSet>> sets;
+    for (const SDrawn& d : drawn)
+    {
+        std::unique_ptr<CLoadedSet>& pSet = sets[d.m_nSet];
+        if (!pSet)
+            pSet = std::make_unique<CLoadedSet>(d.m_nSet);
+        ASSERT_TRUE(pSet->Loaded()) << "set " << d.m_nSet;
+        for (int iStep : d.m_Steps)
+        {
+            SCOPED_TRACE("set " + std::to_string(d.m_nSet) + ", " + std::to_string(d.m_nAnim) + "." +
+                         std::to_string(iStep));
+            const SpriteFrame* pFrame = pSet->Frame(d.m_nAnim, iStep);
+            ASSERT_NE(pFrame, nullptr);
+            ASSERT_GT(pFrame->m_byPieceCount, 0);
+            for (int i = 0; i < pFrame->m_byPieceCount; ++i)
+            {
+                const SpriteRect* pRect = pSet->PieceRect(*pFrame, i);
+                EXPECT_NE(pSet->TextureName(pRect->m_byTexture), "tiles_common.png");
+                const SPixels& texture = pSet->Texture(pRect->m_byTexture);
+                EXPECT_LE(pRect->m_iX + pRect->m_iW, static_cast<int>(texture.m_nWidth));
+                EXPECT_LE(pRect->m_iY + pRect->m_iH, static_cast<int>(texture.m_nHeight));
+            }
+        }
+    }
+    // No play loads the picture of the chapter before the first; it is the first's.
+    EXPECT_TRUE(Entry(L"media.qlp", 42) == Entry(L"media.qlp", 43));
+}
+
+TEST(DataSet, TheHotSpotsAndButtonsOfTheScreensKeepClearOfEachOther)
+{
+    CGameFolder folder;
+    // The menu's four hot spots and its profile strip; the level screen's nine buttons and its four
+    // hot boxes (the score, the right and left edges, the hide-panel button).
+    const CLoadedSet menu(35), panel(38);
+    ASSERT_TRUE(menu.Loaded());
+    ASSERT_TRUE(panel.Loaded());
+    struct SScreen
+    {
+        const CLoadedSet& m_Set;
+        int m_nButtons;
+        std::vector<std::array<int, 4>> m_Boxes;
+    } const kScreens[] = {
+        {menu, 4, {{85, 550, 320, 50}}},
+        {panel, 9, {{60, 0, 150, 30}, {730, 0, 80, 470}, {0, 50, 40, 430}, {0, 0, 55, 35}}},
+    };
+    for (const SScreen& screen : kScreens)
+    {
+        // A button is the circle in its frame's box, as wide as the box.
+        std::vector<SCircle> circles;
+        for (int b = 0; b < screen.m_nButtons; ++b)
+        {
+            CSprite sprite(screen.m_nButtons == 4 ? 1 : 4, 0, 0);
+            sprite.m_iStep = b;
+            const SpriteBox box = sprite.GetFrameRect(screen.m_Set.Set());
+            EXPECT_EQ(box.m_iW, box.m_iH) << "button " << b;
+            EXPECT_GE(box.m_iW, 40) << "button " << b;
+            circles.push_back({box.m_iX + 0.5 * box.m_iW, box.m_iY + 0.5 * box.m_iH, 0.5 * box.m_iW});
+        }
+        for (size_t i = 0; i < circles.size(); ++i)
+        {
+            SCOPED_TRACE("button " + std::to_string(i));
+            const SCircle& c = circles[i];
+            EXPECT_TRUE(c.x - c.r >= 0 && c.x + c.r <= 800 && c.y - c.r >= 0 && c.y + c.r <= 600);
+            for (size_t j = i + 1; j < circles.size(); ++j)
+                EXPECT_TRUE(Apart(c, circles[j])) << "and button " << j;
+            for (const auto& box : screen.m_Boxes)
+                EXPECT_TRUE(Apart(c, box)) << "and the box at " << box[0] << ", " << box[1];
+        }
+    }
+}
+
+TEST(DataSet, TheMenuLeavesTheChapterPictureInSight)
+{
+    CGameFolder folder;
+    CLoadedSet menu(35);
+    ASSERT_TRUE(menu.Loaded());
+    // The frame covers the left of the screen only, and fully at its left edge, where the swaying
+    // picture leaves up to 10 pixels bare; nothing of it reaches the banner's place.
+    const SpriteFrame* pFrame = menu.Frame(0, 0);
+    ASSERT_NE(pFrame, nullptr);
+    EXPECT_LE(menu.Bounds(0, 0).right, 515);
+    ASSERT_EQ(pFrame->m_byPieceCount, 1);
+    const SpritePiece* pPiece = menu.Set().GetPiece(pFrame->m_Pieces[0]);
+    EXPECT_EQ(pPiece->m_iDx, 0);
+    EXPECT_EQ(pPiece->m_iDy, 0);
+    const SpriteRect* pRect = menu.PieceRect(*pFrame, 0);
+    ASSERT_EQ(pRect->m_iH, 600);
+    const SPixels& frame = menu.Texture(pRect->m_byTexture);
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 10; ++x)
+            ASSERT_EQ(frame.At(pRect->m_iX + x, pRect->m_iY + y)[3], 255) << x << ", " << y;
+
+    // The shade, drawn four times larger over the whole screen, is clear in the middle and darkens
+    // the edges without hiding them.
+    const SpriteFrame* pShade = menu.Frame(4, 0);
+    ASSERT_NE(pShade, nullptr);
+    const RECT shade = menu.Bounds(4, 0);
+    EXPECT_EQ(std::vector<LONG>({shade.left, shade.top, shade.right, shade.bottom}),
+              std::vector<LONG>({0, 0, 200, 150}));
+    const SpriteRect* pShadeRect = menu.PieceRect(*pShade, 0);
+    const SPixels& shadeTexture = menu.Texture(pShadeRect->m_byTexture);
+    int nMax = 0;
+    for (int y = 0; y < 150; ++y)
+        for (int x = 0; x < 200; ++x)
+            nMax = std::max(nMax, static_cast<int>(shadeTexture.At(pShadeRect->m_iX + x, pShadeRect->m_iY + y)[3]));
+    EXPECT_EQ(shadeTexture.At(pShadeRect->m_iX + 100, pShadeRect->m_iY + 75)[3], 0);
+    EXPECT_GT(nMax, 60);
+    EXPECT_LT(nMax, 200);
+}
+
+TEST(DataSet, TheLevelScreenPicturesStandWhereTheSceneDrawsThem)
+{
+    CGameFolder folder;
+    CLoadedSet panel(38);
+    ASSERT_TRUE(panel.Loaded());
+    // The bar's fill grows from its bottom by its source's rows: one piece at the frame's top, within
+    // the left edge, about as high as the edge.
+    const SpriteFrame* pFill = panel.Frame(0, 1);
+    ASSERT_NE(pFill, nullptr);
+    ASSERT_EQ(pFill->m_byPieceCount, 1);
+    const RECT fill = panel.Bounds(0, 1);
+    EXPECT_EQ(fill.top, 0);
+    EXPECT_EQ(pFill->m_Box.m_iH, fill.bottom);
+    EXPECT_GE(fill.left, 0);
+    EXPECT_LE(fill.right, 40);
+    EXPECT_NEAR(pFill->m_Box.m_iH, 390, 30);
+    // Slot settings are 40 x 40 from their origin; the signs over slots and buttons are centred.
+    const RECT setting = panel.Bounds(3, 1);
+    EXPECT_EQ(std::vector<LONG>({setting.left, setting.top, setting.right, setting.bottom}),
+              std::vector<LONG>({0, 0, 40, 40}));
+    for (const auto& [iAnim, iStep] : std::vector<std::pair<int, int>>{{5, 0}, {5, 1}, {7, 0}, {7, 1}, {8, 0}})
+    {
+        const RECT r = panel.Bounds(iAnim, iStep);
+        EXPECT_LE(std::abs(r.left + r.right), 1) << iAnim << "." << iStep;
+        EXPECT_LE(std::abs(r.top + r.bottom), 1) << iAnim << "." << iStep;
+    }
+
+    // The badges stand side by side on their origins with their jewels 128 pixels up; the glows
+    // turn about theirs.
+    CLoadedSet picture(46);
+    ASSERT_TRUE(picture.Loaded());
+    for (int i = 0; i < 4; ++i)
+    {
+        const RECT badge = picture.Bounds(3, i), glow = picture.Bounds(3, i + 4);
+        EXPECT_LE(badge.bottom, 0);
+        EXPECT_LT(badge.top, -128);
+        EXPECT_LE(badge.right - badge.left, 60);
+        EXPECT_LE(std::abs(badge.left + badge.right), 1);
+        EXPECT_LE(std::abs(glow.left + glow.right), 1);
+        EXPECT_LE(std::abs(glow.top + glow.bottom), 1);
+    }
+}
+
+TEST(DataSet, TheWavingPicturesFitTheirGrids)
+{
+    CGameFolder folder;
+    // A grid mesh steps across its picture by width / (columns - 1) and height / (rows - 1) pixels.
+    struct SMesh
+    {
+        int m_nSet, m_nAnim, m_nCols, m_nRows;
+    } const kMeshes[] = {{35, 2, 3, 6}, {45, 5, 6, 3}, {46, 5, 6, 3}, {46, 6, 3, 3}};
+    for (const SMesh& m : kMeshes)
+    {
+        SCOPED_TRACE("set " + std::to_string(m.m_nSet) + ", animation " + std::to_string(m.m_nAnim));
+        const CLoadedSet set(m.m_nSet);
+        ASSERT_TRUE(set.Loaded());
+        const SpriteFrame* pFrame = set.Frame(m.m_nAnim, 0);
+        ASSERT_NE(pFrame, nullptr);
+        const SpriteRect* pRect = set.PieceRect(*pFrame, 0);
+        EXPECT_EQ(pRect->m_iW % (m.m_nCols - 1), 0) << pRect->m_iW;
+        EXPECT_EQ(pRect->m_iH % (m.m_nRows - 1), 0) << pRect->m_iH;
     }
 }
 

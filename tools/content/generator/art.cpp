@@ -322,61 +322,6 @@ Points StarPoints(float cx, float cy, float r)
     return points;
 }
 
-CImage PaintMenuParts()
-{
-    CImage image(512, 512);
-    const SColour buttons[4] = {Teal(), Lavender(), Amber(), Rose()};
-    for (int k = 0; k < 4; ++k)
-    {
-        float cx = static_cast<float>(128 * k) + kMenuButtonSize / 2.0f, cy = kMenuButtonSize / 2.0f, r = 50;
-        image.DrawGlow(cx, cy + 4, r + 6, Ink(0.5f));
-        image.DrawEllipse(cx, cy, r, r, Mix(buttons[k], White(), 0.35f), Mix(buttons[k], Ink(), 0.3f), Ink(), 3);
-        image.DrawEllipse(cx, cy, r - 9, r - 9, Mix(buttons[k], White(), 0.15f), Mix(buttons[k], Ink(), 0.15f),
-                          Cream(0.8f), 2);
-        const SColour icon = Cream(), iconEdge = Ink(0.8f);
-        if (k == 0) // play: a triangle
-            DrawPolygon(image, {{cx - 12, cy - 20}, {cx + 22, cy}, {cx - 12, cy + 20}}, icon, Gold(), iconEdge, 2);
-        else if (k == 1) // options: three sliders
-            for (int i = 0; i < 3; ++i)
-            {
-                float y = cy - 14 + 14 * static_cast<float>(i);
-                image.DrawRoundedRect(cx - 20, y - 3, 40, 6, 3, icon, icon, iconEdge, 1.5f);
-                image.DrawEllipse(cx - 10 + 10 * static_cast<float>(i), y, 6, 6, Gold(), Amber(), iconEdge, 1.5f);
-            }
-        else if (k == 2) // high scores: a star
-            DrawPolygon(image, StarPoints(cx, cy + 2, 24), icon, Gold(), iconEdge, 2);
-        else // quit: a cross of two round bars
-            for (float s : {1.0f, -1.0f})
-                image.DrawShape(
-                    cx - 24, cy - 24, cx + 24, cy + 24,
-                    [=](float x, float y)
-                    {
-                        float ax = cx - 15, ay = cy - 15 * s, ex = 30, ey = 30 * s;
-                        float t = std::max(0.0f, std::min(1.0f, ((x - ax) * ex + (y - ay) * ey) / (ex * ex + ey * ey)));
-                        float dx = x - ax - ex * t, dy = y - ay - ey * t;
-                        return std::sqrt(dx * dx + dy * dy) - 6;
-                    },
-                    icon, Gold(), iconEdge, 2);
-    }
-    // The banner hangs from its top edge and ends in a notch.
-    const float bx = 0, by = 128;
-    DrawPolygon(image,
-                {{bx + 8, by + 4},
-                 {bx + kBannerW - 8, by + 4},
-                 {bx + kBannerW - 8, by + kBannerH - 8},
-                 {bx + kBannerW / 2.0f, by + kBannerH - 48},
-                 {bx + 8, by + kBannerH - 8}},
-                Rose(), Rgb(0x6A2A5A), Gold(), 4);
-    image.DrawRoundedRect(bx + 2, by + 2, kBannerW - 4, 14, 6, Gold(), Amber(), Ink(), 2);
-    image.DrawGem(bx + kBannerW / 2.0f, by + 90, 30, Gold());
-    DrawPolygon(image, StarPoints(bx + kBannerW / 2.0f, by + 170, 22), Cream(), Gold(), Ink(0.7f), 2);
-    // The emblem: a gold star in a soft glow.
-    const float ex = 128 + kEmblemSize / 2.0f, ey = 128 + kEmblemSize / 2.0f;
-    image.DrawGlow(ex, ey, 60, Gold(0.45f));
-    DrawPolygon(image, StarPoints(ex, ey, 44), Cream(), Gold(), Ink(0.8f), 2.5f);
-    return image;
-}
-
 CImage PaintSpark(int nSize, const SColour& colour)
 {
     CImage image(nSize, nSize);
@@ -502,4 +447,11 @@ CImage PaintCursor()
     DrawPolygon(image, shadow, Ink(0.35f), Ink(0.35f), Ink(0), 0);
     DrawPolygon(image, arrow, Cream(), Gold(), Ink(), 1.5f);
     return image;
+}
+
+float SegmentDistance(float px, float py, float ax, float ay, float bx, float by)
+{
+    const float ex = bx - ax, ey = by - ay, l2 = ex * ex + ey * ey;
+    const float t = l2 > 0 ? std::max(0.0f, std::min(1.0f, ((px - ax) * ex + (py - ay) * ey) / l2)) : 0.0f;
+    return std::hypot(px - ax - ex * t, py - ay - ey * t);
 }

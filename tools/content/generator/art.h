@@ -31,14 +31,6 @@ constexpr int kPublisherLogos = 2;
 CImage PaintPublisher(const SFaces& faces, int nIndex);
 CImage PaintSpare(int nIndex);
 
-// The main menu's parts in one 512 x 512 picture: the four round buttons (play, options, high
-// scores, quit) of 112 pixels in the top row, the hanging banner of 128 x 288 and a gold emblem of
-// 128 x 128 below them.
-CImage PaintMenuParts();
-constexpr int kMenuButtonSize = 112;
-constexpr int kBannerW = 128, kBannerH = 288;
-constexpr int kEmblemSize = 128;
-
 // Pieces of art for the sets' sheets, at any size, in the kit's palette: soft light, gradient bodies,
 // a highlight and an ink outline.
 typedef std::vector<std::pair<float, float>> Points;
@@ -68,3 +60,6 @@ CImage PaintCursor();
 
 constexpr int kTileSize = 32;
 constexpr int kTileCount = 64;
+
+// The distance from a point to the segment from a to b (to a, when the segment has no length).
+float SegmentDistance(float px, float py, float ax, float ay, float bx, float by);

@@ -682,13 +682,6 @@ float BoxDistance(float x, float y, float cx, float cy, float hx, float hy, floa
     return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - fRadius;
 }
 
-float SegmentDistance(float x, float y, float ax, float ay, float bx, float by)
-{
-    float ex = bx - ax, ey = by - ay, wx = x - ax, wy = y - ay;
-    float t = std::max(0.0f, std::min(1.0f, (wx * ex + wy * ey) / (ex * ex + ey * ey)));
-    return std::hypot(wx - ex * t, wy - ey * t);
-}
-
 void DrawSoftShape(CImage& image, float x0, float y0, float x1, float y1, const Sdf& distance, const SColour& colour,
                    float fSoft)
 {

@@ -54,7 +54,6 @@ constexpr float kPi = 3.14159265f;
 typedef std::function<float(float, float)> Sdf;
 float CircleDistance(float x, float y, float cx, float cy, float r);
 float BoxDistance(float x, float y, float cx, float cy, float hx, float hy, float fRadius);
-float SegmentDistance(float x, float y, float ax, float ay, float bx, float by);
 // The shape moved by (dx, dy).
 Sdf Shifted(const Sdf& d, float dx, float dy);
 // A union of two shapes with a fillet of about k pixels where they meet.

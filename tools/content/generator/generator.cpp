@@ -78,6 +78,22 @@ pressed; 14 and 15 the two speakers, an owl and an otter of 160 x 300 standing o
 beside the results panel; 16 the scroll bar, 22 wide, in the slider's order. Every piece that is
 tiled is the same all along its tiling. The other numbers are empty.
 
+The main menu's set (35) draws from "menu_parts.png": 0 the frame over the left of the screen with
+the title, the hot spots' sockets and the profile plaque round the strip (85, 550, 320, 50), clear to
+its right; 1 the four hot spots (play, options, high scores, quit), each boxed by its circle, then
+their bezels, clear inside; 2 the banner, 200 x 300 for a grid of 3 x 6; 3 the emblem, centred on its
+origin; 4 the shade of 200 x 150, clear in its middle, drawn four times larger. The level screen's
+panel (38) draws from "level_panel.png": 0 the frame with a hole for each button, the bar's fill (390
+high from the frame's top), the lit hide button and the cap with the caption's tag; 1 to 3 the bar's
+glass, the chapters' marks and the corner ornaments, and 3.1 the lit slot setting, 40 x 40 from its
+origin; 4 the nine buttons (start, back, three board shapes, four game types), each boxed by its
+circle, and in steps 9 to 17 their lights; 5 the search marker and the start button's search sign; 7
+the finished part's marker and the medal; 8 the lock; the signs are centred. Each chapter picture (43
+to 46; 42 is 43) draws from a picture of its own and "level_badges.png": 0 the opaque 800 x 600
+shore, 1 and 2 the plants in front, 3 the four badges standing on their origins with their jewels 128
+pixels up, then their glows, centred; 45 and 46 add 4 a soft light and 5 the bunting, 800 x 96 for a
+grid of 6 x 3, and 46 also 6 the pennant, 64 x 96 for a grid of 3 x 3.
+
 Rules the kit checks as it writes: every picture has power-of-two sides of at most 1024; every
 entry name is unique and none is the start of another; every pack carries version byte 1 (the
 media pack needs it for lookup by name).

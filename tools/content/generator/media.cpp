@@ -4,6 +4,7 @@
 #include "fonts.h"
 #include "interface.h"
 #include "palette.h"
+#include "screen_sets.h"
 #include "writers/mesh_writer.h"
 #include "writers/pack_writer.h"
 #include "writers/sprite_writer.h"
@@ -24,7 +25,6 @@ constexpr int kPlaceholderAnims = 40;
 constexpr int kPlaceholderSteps = 12;
 
 const char* const kTilesName = "tiles_common.png";
-const char* const kMenuPartsName = "menu_parts.png";
 const char* const kEffectsTextureName = "effects.png";
 const char* const kInterfaceTextureName = "interface.png";
 
@@ -91,47 +91,12 @@ SSpriteSet MakePlaceholderSet(int nTheme, std::initializer_list<int> backdropAni
     return set;
 }
 
-// The main menu: its picture (animation 0), the four hot spots and their overlays (animation 1),
-// the banner (2), the emblem (3) and the picture behind, drawn four times larger (4).
-SSpriteSet MakeMenuSet()
-{
-    SSpriteSet set = MakePlaceholderSet(0, {0});
-    set.m_Textures.push_back(kMenuPartsName);
-    const int nParts = static_cast<int>(set.m_Textures.size()) - 1;
-    auto steps = [&](std::initializer_list<int> frames)
-    {
-        SSpriteAnim anim;
-        for (int nFrame : frames)
-            anim.m_Steps.push_back(AddStep(set, nFrame));
-        return anim;
-    };
-    // Hot spots in a square left of the banner; their overlays draw nothing yet.
-    const int kSpots[4][2] = {{150, 170}, {300, 170}, {150, 320}, {300, 320}};
-    std::vector<int> frames;
-    for (int k = 0; k < 4; ++k)
-        frames.push_back(
-            AddPicture(set, nParts, 128 * k, 0, kMenuButtonSize, kMenuButtonSize, kSpots[k][0], kSpots[k][1]));
-    for (int k = 0; k < 4; ++k)
-    {
-        set.m_Frames.push_back(SSpriteFrame());
-        frames.push_back(static_cast<int>(set.m_Frames.size()) - 1);
-    }
-    SSpriteAnim spots;
-    for (int nFrame : frames)
-        spots.m_Steps.push_back(steps({nFrame}).m_Steps[0]);
-    set.m_Anims[1] = spots;
-    set.m_Anims[2] = steps({AddPicture(set, nParts, 0, 128, kBannerW, kBannerH)});
-    set.m_Anims[3] = steps({AddPicture(set, nParts, 128, 128, kEmblemSize, kEmblemSize)});
-    set.m_Anims[4] = steps({AddPicture(set, 0, 0, 0, 200, 150)});
-    return set;
-}
-
 enum ELayout
 {
     LayoutPlain,
     LayoutOpeningScene, // entered with scene kind -1: backdrop 0, items 1, objects 2
     LayoutChapterScene, // entered with kinds 0 to 2: backdrops 0 to 2, items 3 to 5, objects 6 to 8
-    LayoutMenu,
+    LayoutScreen,       // painted with textures of its own
     LayoutEffects,
     LayoutInterface,
     LayoutHud,   // the in-game set: its own HUD art over a placeholder for the interlude's animations
@@ -165,14 +130,15 @@ const SSetSpec kSets[] = {
     {29, "set29_chapter3.spr", 3, "chapter 3 backdrop and interlude; real treasures in 3 and 5", LayoutChapterScene},
     {32, "set32_interlude4.spr", 4, "hidden-object scene of chapter 4", LayoutOpeningScene},
     {33, "set33_chapter4.spr", 4, "chapter 4 backdrop and interlude; real treasures in 3 and 5", LayoutChapterScene},
-    {35, "set35_menu.spr", 0, "main-menu sheet: picture, hot spots, banner (CBack MENU), credits", LayoutMenu},
-    {38, "set38_level_panel.spr", -1, "level-scene panel (CLevelScene)", LayoutPlain},
-    {42, "set42_level_picture0.spr", 1, "level-scene picture while chapter 1's change is pending (41 + chapter)",
-     LayoutPlain},
-    {43, "set43_level_picture1.spr", 1, "level-scene picture of chapter 1 (42 + chapter)", LayoutPlain},
-    {44, "set44_level_picture2.spr", 2, "level-scene picture of chapter 2", LayoutPlain},
-    {45, "set45_level_picture3.spr", 3, "level-scene picture of chapter 3", LayoutPlain},
-    {46, "set46_level_picture4.spr", 4, "level-scene picture of chapter 4", LayoutPlain},
+    {35, "set35_menu.spr", -1, "main-menu sheet: frame, hot spots, banner, emblem, shade (CBack MENU), credits",
+     LayoutScreen},
+    {38, "set38_level_panel.spr", -1, "level-scene panel (CLevelScene)", LayoutScreen},
+    {42, "set42_level_picture0.spr", -1, "level-scene picture while chapter 1's change is pending (41 + chapter)",
+     LayoutScreen},
+    {43, "set43_level_picture1.spr", -1, "level-scene picture of chapter 1 (42 + chapter)", LayoutScreen},
+    {44, "set44_level_picture2.spr", -1, "level-scene picture of chapter 2", LayoutScreen},
+    {45, "set45_level_picture3.spr", -1, "level-scene picture of chapter 3", LayoutScreen},
+    {46, "set46_level_picture4.spr", -1, "level-scene picture of chapter 4", LayoutScreen},
     {49, "set49_ingame_interface.spr", -1,
      "in-game interface: HUD, timer, power-ups (CInterfaceManager); the interlude's 2 and 3 are gem tiles", LayoutHud},
     {54, "set54_interface.spr", -1, "interface windows, cursors, speakers (CInterfaceManager)", LayoutInterface},
@@ -239,12 +205,13 @@ Bytes BuildMediaPack(const SFaces& faces, CCatalogue& catalogue)
     const SInterfaceSet ui = BuildInterfaceSet(kInterfaceTextureName);
     NamedTextures painted;
     const STreasures treasures = PaintTreasures();
+    const SScreenSets screens = BuildScreenSets(faces);
     for (const SSetSpec& entry : kSets)
     {
         SSpriteSet set = entry.m_Layout == LayoutOpeningScene ? MakePlaceholderSet(entry.m_nTheme, {0}, {2})
                          : entry.m_Layout == LayoutChapterScene
                              ? MakePlaceholderSet(entry.m_nTheme, {0, 1, 2}, {6, 7, 8})
-                         : entry.m_Layout == LayoutMenu      ? MakeMenuSet()
+                         : entry.m_Layout == LayoutScreen    ? screens.m_Sets.at(entry.m_nIndex)
                          : entry.m_Layout == LayoutEffects   ? effects.m_Set
                          : entry.m_Layout == LayoutInterface ? ui.m_Set
                          : entry.m_Layout == LayoutHud       ? MakeHudSet(MakePlaceholderSet(-1), painted)
@@ -254,7 +221,7 @@ Bytes BuildMediaPack(const SFaces& faces, CCatalogue& catalogue)
         if (entry.m_Layout == LayoutChapterScene)
             AddTreasures(set, entry.m_nTheme, treasures, painted);
         pack.SetEntry(entry.m_nIndex, entry.m_pszName, WriteSpriteSet(set));
-        const bool bReal = entry.m_Layout == LayoutMenu || entry.m_Layout == LayoutEffects ||
+        const bool bReal = entry.m_Layout == LayoutScreen || entry.m_Layout == LayoutEffects ||
                            entry.m_Layout == LayoutInterface || entry.m_Layout == LayoutHud ||
                            entry.m_Layout == LayoutBoard;
         catalogue.Add("media.qlp", entry.m_nIndex, entry.m_pszName, "sprite set", entry.m_pszUse, !bReal);
@@ -263,9 +230,9 @@ Bytes BuildMediaPack(const SFaces& faces, CCatalogue& catalogue)
     // The textures the sets name take the free places first.
     image(pack.FreeIndex(kAddressedEntries), kTilesName, PaintTiles(), "gem tiles of every placeholder set (by name)",
           true);
-    image(pack.FreeIndex(kAddressedEntries), kMenuPartsName, PaintMenuParts(),
-          "main-menu buttons, banner and emblem (by name)", false);
-    for (int nTheme = 0; nTheme < 6; ++nTheme)
+    for (const SNamedPicture& texture : screens.m_Textures)
+        image(pack.FreeIndex(kAddressedEntries), texture.m_Name, texture.m_Picture, texture.m_Use, false);
+    for (int nTheme = 1; nTheme < 6; ++nTheme)
         image(pack.FreeIndex(kAddressedEntries), BackdropName(nTheme), PaintBackdrop(nTheme),
               "backdrop picture of the screen sets (by name)", true);
     image(pack.FreeIndex(kAddressedEntries), kEffectsTextureName, effects.m_Texture,
