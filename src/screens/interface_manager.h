@@ -3,39 +3,81 @@
 
 #include "media/sprite_set.h"
 #include "platform/graphics.h"
+#include "platform/growable_array.h"
+#include "shell/player_files.h"
 
-// The options window's full-screen check box.
+// The windows the screens open.
+constexpr int WND_OPTIONS = 1;
+constexpr int WND_PROFILES = 3;
+constexpr int WND_HIGHSCORES = 7;
+constexpr int WND_QUIT = 8;
+constexpr int WND_CONVERSATION = 26;
+constexpr int WND_PLAYSTYLE = 27;
+
+// The elements the game sets or aims at run time.
 constexpr int ID_FULLSCREEN = 1;
-
-// The arrow of a tip that the game aims at run time.
+constexpr int ID_EFFECTSVOLUME = 2;
+constexpr int ID_MUSICVOLUME = 3;
+constexpr int ID_PROFILELIST = 6;
+constexpr int ID_DELETEPROFILE = 8;
 constexpr int ID_TIPARROW = 14;
+constexpr int ID_CUSTOMCURSOR = 20;
+constexpr int ID_LOWEFFECTS = 21;
+constexpr int ID_HIGHSCORETABLE = 36;
 
-// Until the windows land: an element the game can aim and a window it can move.
+// The templates the main menu opens, by their lengths; their elements come with the window catalogue.
+inline constexpr int kPlayStyleTemplate[59] = {WND_PLAYSTYLE, 220, 80};
+inline constexpr int kMenuOptionsTemplate[125] = {WND_OPTIONS, 220, 80};
+inline constexpr int kMenuHighScoresTemplate[41] = {WND_HIGHSCORES, 220, 80};
+inline constexpr int kQuitTemplate[51] = {WND_QUIT, 220, 80};
+inline constexpr int kMenuProfilesTemplate[57] = {WND_PROFILES, 220, 80};
+
+// Until the windows land: an element the game can aim or set and a window it can move.
 class CInterfaceElement
 {
 public:
+    int id = 0;
     int x = 0, y = 0, w = 0, h = 0;
+    int stringId = -1;
+    int value = 0, range = 0;
+    BYTE checked = 0;
+    int selection = 0, itemCount = 0;
+    BYTE disabled = 0;
 };
 
 class CInterfaceWindow
 {
 public:
+    int id = 0;
     void MoveBy(int, int) {}
 };
 
 class CInterfaceManager
 {
 public:
-    // Empty until the windows land: the info box, closing, the update, the new-profile window without cancel.
-    void HideInfoBox() {}
-    // Shows the hover help of that info-box row (-1 hides it); empty until the info box lands.
-    void ShowInfoBox(int /*iRow*/) {}
+    // Until the info box lands only the row asked for is kept: the hover help of that info-box row
+    // (-1 hides it), and hiding it at once.
+    void HideInfoBox() { boxRow = -1; }
+    void ShowInfoBox(int iRow) { boxRow = iRow; }
+    // Empty until the windows land: closing, the update, the new-profile window without cancel, and
+    // opening a window from its template (null until then).
     void CloseAll(bool) {}
     void Update(float, float) {}
     void OpenNewProfileWindow() {}
-    // Opens a conversation once per profile: the new window, or null when it was shown before. Empty
-    // until the conversations land.
-    CInterfaceWindow* ShowConversation(int /*iConversation*/) { return nullptr; }
+    CInterfaceWindow* OpenWindow(const int* /*pTemplate*/, int /*nLength*/, BYTE /*blocksInput*/, BYTE /*modal*/,
+                                 BYTE /*fadeIn*/, BYTE /*fadeOutOnClose*/, BYTE /*autoClose*/,
+                                 float /*autoCloseSeconds*/, BYTE /*slideIn*/, BYTE /*slideOutOnClose*/,
+                                 float /*slideDx*/, float /*slideDy*/)
+    {
+        return nullptr;
+    }
+    // Opens a conversation once per game: the new window, or null when it was shown before. Until the
+    // conversations land only its progress flag is kept.
+    CInterfaceWindow* ShowConversation(int iConversation)
+    {
+        g_Progress.conversationShown(iConversation) = 1;
+        return nullptr;
+    }
     // The open window or the element of an open window with that id; null, until the windows land.
     CInterfaceWindow* FindWindow(int /*iId*/) { return nullptr; }
     CInterfaceElement* FindElement(int /*iId*/) { return nullptr; }
@@ -53,8 +95,12 @@ public:
     int LoadIngameSprites(int iEntry) { return m_IngameSprites.Load(iEntry); }
     CSpriteSet m_Sprites;
     CSpriteSet m_IngameSprites;
+    // The open windows, oldest first; the screens stand still while any is open.
+    CGrowableArray<CInterfaceWindow*> windows;
     // Set while an open window blocks input; recomputed at the start of each update.
     BYTE inputBlocked = 0;
+    // The info-box row asked for, -1 for none.
+    int boxRow = -1;
     // The create hook serves the reset event too.
     HRESULT OnCreateDevice(IDirect3DDevice9* pDevice);
     HRESULT OnLostDevice();
