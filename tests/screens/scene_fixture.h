@@ -62,8 +62,12 @@ constexpr int kSettingSize = 40;
 constexpr int kMenuFrameW = 420;
 constexpr int kSpotSize = 90;
 constexpr int kSpots[4][2] = {{60, 120}, {220, 120}, {60, 280}, {220, 280}};
-// The chapter pictures: red rises across the picture, so that a sway shows; green tells the set.
-inline SColour ChapterColour(int iSheet, int x) { return {static_cast<float>(x) / 800.0f, 0.1f * (iSheet - 40), 0.3f}; }
+// The chapter pictures: red stripes 20 pixels wide, so that a sway or a zoom shows; green tells the set.
+constexpr int kStripe = 20;
+inline SColour ChapterColour(int iSheet, int x)
+{
+    return {(x / kStripe) % 2 ? 0.9f : 0.2f, 0.1f * static_cast<float>(iSheet - 40), 0.3f};
+}
 
 // One texture of a set, filled picture by picture, each picture a solid colour unless drawn itself.
 class CArtSet
@@ -289,13 +293,12 @@ inline Bytes BuildMediaPack(bool bOverlap, const std::vector<int>& damaged = {})
 } // namespace scene_art
 
 // The pack written into a game folder of the test's own, every object the scene draws with on the
-// device, and the string table.
-class CSceneTest : public testing::Test
+// device, and the string table; over a test base of the device's own.
+template <typename TBase> class CSceneTestOn : public TBase
 {
 protected:
     void SetUpScene(IDirect3DDevice9* pDevice, bool bOverlap = false)
     {
-        m_pDevice = pDevice;
         mkdir((m_Game / "Resources").c_str(), 0700);
         mkdir((m_Game / "user").c_str(), 0700);
         WritePack(bOverlap);
@@ -358,6 +361,7 @@ protected:
         g_iLevelSceneArrival = ArrivalPlain;
         Mouse(false, 0, 0);
         g_szExeFolder[0] = g_szUserDataFolder[0] = 0;
+        TBase::TearDown();
     }
     void WritePack(bool bOverlap, const std::vector<int>& damaged = {})
     {
@@ -460,6 +464,7 @@ protected:
 
     CTempDir m_Game;
     CStringTable m_Strings;
-    IDirect3DDevice9* m_pDevice = nullptr;
     int m_iSpacing[3] = {};
 };
+
+using CSceneTest = CSceneTestOn<testing::Test>;
