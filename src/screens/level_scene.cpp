@@ -117,13 +117,16 @@ D3DCOLOR MedalColour(int iMedals, int g, int iShape, float h, float v)
     return (iShape == 0 ? bHex : bRect) ? button : 0;
 }
 
-} // namespace
-
+// The interlude stage as the scene reads it: at the last level only the game's end can follow, so any
+// other stage there (from a damaged save, or one cut between the last interlude's two saves) counts as
+// the last interlude's.
 int GetSceneStage()
 {
     const int iStage = g_Progress.interludeStage();
     return g_Progress.level() >= LEVEL_COUNT && iStage < 2 ? 2 : iStage;
 }
+
+} // namespace
 
 void GetProgressSlotCentre(int iSlot, float* pX, float* pY)
 {

@@ -92,9 +92,6 @@ private:
 
 extern CLevelScene g_LevelScene;
 
-// The interlude stage as the scene reads it: at the last level only the game's end can follow, so any
-// other stage there counts as the last interlude's.
-int GetSceneStage();
 // The centre of a progress slot, 0 to 11.
 void GetProgressSlotCentre(int iSlot, float* pX, float* pY);
 // The sparkle over a lit round button of the main menu and the level screen.
