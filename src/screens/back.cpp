@@ -402,9 +402,9 @@ SpriteBox GetHotSpotBox(const CSpriteSet& sheet, int k)
 bool IsAnyWindowOpen() { return g_InterfaceManager.windows.GetSize() > 0; }
 
 // Every window of the menu fades and slides in from below and goes the same way.
-CInterfaceWindow* OpenMenuWindow(const int* pTemplate, int nLength)
+template <size_t N> CInterfaceWindow* OpenMenuWindow(const int (&pTemplate)[N])
 {
-    return g_InterfaceManager.OpenWindow(pTemplate, nLength, 1, 1, 1, 1, 0, 0.0f, 1, 1, 0.0f, 200.0f);
+    return g_InterfaceManager.OpenWindow(pTemplate, static_cast<int>(N), 1, 1, 1, 1, 0, 0.0f, 1, 1, 0.0f, 200.0f);
 }
 
 } // namespace
@@ -451,7 +451,7 @@ void CBack::UpdateMenu(float dt, float)
     if (ready(0))
     {
         if (g_Progress.timedMode() < 0)
-            OpenMenuWindow(kPlayStyleTemplate, 59);
+            OpenMenuWindow(kPlayStyleTemplate);
         else if (g_Progress.introSeen())
             BeginTransition(GameModeLevelScene, 0, 0, TransitionZoom);
         else
@@ -460,7 +460,7 @@ void CBack::UpdateMenu(float dt, float)
     }
     if (ready(1))
     {
-        OpenMenuWindow(kMenuOptionsTemplate, 125);
+        OpenMenuWindow(kMenuOptionsTemplate);
         for (const auto& slider :
              {std::make_pair(ID_EFFECTSVOLUME, g_fEffectsVolume), std::make_pair(ID_MUSICVOLUME, g_fMusicVolume)})
             if (CInterfaceElement* pSlider = g_InterfaceManager.FindElement(slider.first))
@@ -474,14 +474,14 @@ void CBack::UpdateMenu(float dt, float)
     else if (ready(2))
     {
         const int iRow = BuildHighScoreTable();
-        OpenMenuWindow(kMenuHighScoresTemplate, 41);
+        OpenMenuWindow(kMenuHighScoresTemplate);
         if (CInterfaceElement* pTable = g_InterfaceManager.FindElement(ID_HIGHSCORETABLE))
             pTable->stringId = iRow;
         return;
     }
     else if (ready(3))
     {
-        OpenMenuWindow(kQuitTemplate, 51);
+        OpenMenuWindow(kQuitTemplate);
         return;
     }
     if (g_LeftButtonEdge == MouseEdgePressed)
@@ -502,7 +502,7 @@ bool CBack::OnClick(int x, int y)
     {
         g_InterfaceManager.ShowInfoBox(-1);
         UpdateProfileTexts();
-        OpenMenuWindow(kMenuProfilesTemplate, 57);
+        OpenMenuWindow(kMenuProfilesTemplate);
         if (CInterfaceElement* pList = g_InterfaceManager.FindElement(ID_PROFILELIST))
         {
             pList->selection = g_iCurrentProfile;
