@@ -6,23 +6,29 @@
 #include "media/bitmap_font.h"
 #include "media/error_log.h"
 #include "media/paths.h"
+#include "media/sound_manager.h"
 #include "media/sprite.h"
 #include "media/string_table.h"
 #include "media/texture_manager.h"
 #include "platform/sprite.h"
 #include "platform/system.h"
 #include "screens/grid_mesh.h"
+#include "screens/interface_manager.h"
+#include "screens/interface_templates.h"
 #include "screens/level_scene.h"
 #include "screens/publishers.h"
+#include "screens/tips.h"
 #include "shell/device_callbacks.h"
 #include "shell/frame.h"
 #include "shell/game_modes.h"
+#include "shell/high_scores.h"
 #include "shell/input.h"
 #include "shell/player_files.h"
 #include "shell/transitions.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 CBack g_Back;
 
@@ -586,7 +592,6 @@ void CBack::RunIntroRule()
 }
 
 // The main menu and the interlude fill these in.
-void CBack::UpdateMenu(float, float) {}
 void CBack::UpdateHiddenObjects(float, float) {}
 
 void CBack::SpawnAmbientParticles(float, float)
@@ -651,7 +656,122 @@ void CBack::EndComics(bool bEnding)
     else
         BeginTransition(GameModeLevelScene, 1, 0, TransitionTurn);
 }
-bool CBack::OnClick(int, int) { return false; }
+
+namespace
+{
+
+// The menu's hot spots: their captions, their info-box rows, and the profile strip below them.
+constexpr int kHotSpotCaptions[4] = {1, 4, 2, 12};
+constexpr int kHotSpotRows[4] = {11, 12, 14, 15};
+constexpr int kProfileStrip[4] = {85, 550, 320, 50};
+constexpr int kProfileStripRow = 13;
+constexpr float kHoverRate = 10.0f;
+
+SpriteBox GetHotSpotBox(const CSpriteSet& sheet, int k)
+{
+    CSprite spot(1, 0, 0);
+    spot.m_iStep = k;
+    return spot.GetFrameRect(sheet);
+}
+
+bool IsAnyWindowOpen() { return g_InterfaceManager.GetWindowCount() > 0; }
+
+} // namespace
+
+void CBack::UpdateMenu(float dt, float)
+{
+    if (IsAnyWindowOpen())
+        return;
+    if (g_Progress.gameFinished() && !g_Progress.tipShown(68) && g_TickFlags.IsRaised(Tick1s))
+        ShowTip(68, 0, 1);
+    int iHovered = -1;
+    for (int k = 0; k < 4; ++k)
+    {
+        const SpriteBox box = GetHotSpotBox(m_Sheet, k);
+        float& hover = m_fHover[k];
+        if (IsPointInButton(box, g_iMouseX, g_iMouseY))
+        {
+            iHovered = k;
+            g_InterfaceManager.ShowInfoBox(kHotSpotRows[k]);
+            if (m_fHotSpot[k] == 0.0f && hover < 1.0f)
+                hover = std::min(hover + kHoverRate * dt, 1.0f);
+        }
+        else if (hover > 0.0f)
+            hover = std::max(hover - kHoverRate * dt, 0.0f);
+        if (hover >= 1.0f && g_TickFlags.IsRaised(Tick250ms))
+            EmitButtonSparkle(static_cast<float>(box.m_iX) + static_cast<float>(box.m_iW) * 0.5f,
+                              static_cast<float>(box.m_iY) + static_cast<float>(box.m_iH) * 0.5f,
+                              static_cast<float>(box.m_iW) * 0.5f);
+        if (m_fHotSpot[k] != 0.0f)
+        {
+            g_InterfaceManager.ShowInfoBox(-1);
+            hover = std::max(hover - kHoverRate * dt, -1.0f);
+        }
+        else if (hover < 0.0f)
+            hover = std::min(hover + kHoverRate * dt, 0.0f);
+    }
+    if (IsMouseInRect(kProfileStrip[0], kProfileStrip[1], kProfileStrip[2], kProfileStrip[3]))
+        g_InterfaceManager.ShowInfoBox(kProfileStripRow);
+    else if (iHovered < 0)
+        g_InterfaceManager.ShowInfoBox(-1);
+
+    // A hot spot acts once its press has run out.
+    auto ready = [this](int k) { return m_fHotSpot[k] != 0.0f && m_fHover[k] <= -1.0f; };
+    if (ready(0))
+    {
+        if (g_Progress.timedMode() < 0)
+            OpenPlayStyleWindow();
+        else if (g_Progress.introSeen())
+            BeginTransition(GameModeLevelScene, 0, 0, TransitionZoom);
+        else
+            BeginTransition(GameModeComics, 0, 0, TransitionTurn);
+        return;
+    }
+    if (ready(1))
+    {
+        OpenMenuOptionsWindow();
+    }
+    else if (ready(2))
+    {
+        OpenHighScoresWindow(BuildHighScoreTable());
+        return;
+    }
+    else if (ready(3))
+    {
+        OpenQuitWindow();
+        return;
+    }
+    if (g_LeftButtonEdge == MouseEdgePressed)
+        OnClick(g_iMouseX, g_iMouseY);
+}
+
+// The chapter backdrop, the comics and the interlude fill these in.
+
+bool CBack::OnClick(int x, int y)
+{
+    if (m_State != MENU)
+        return false;
+    if (!g_bTransitionActive && !IsAnyWindowOpen() &&
+        IsPointInRect(x, y, kProfileStrip[0], kProfileStrip[1], kProfileStrip[2], kProfileStrip[3]))
+    {
+        g_InterfaceManager.ShowInfoBox(-1);
+        UpdateProfileTexts();
+        OpenProfilesWindow();
+    }
+    for (int k = 0; k < 4; ++k)
+    {
+        if (!IsPointInButton(GetHotSpotBox(m_Sheet, k), x, y))
+        {
+            m_fHotSpot[k] = 0.0f;
+            continue;
+        }
+        m_fHotSpot[k] = 1.0f;
+        PlaySoundCue(1, 0);
+        if (k == 0)
+            g_InterfaceManager.HideInfoBox();
+    }
+    return false;
+}
 
 D3DXMATRIX CBack::GetZoomMatrix() const
 {
@@ -746,14 +866,87 @@ void CBack::RenderSepia()
     DrawSprite(m_pTexture, source, 150, 150, colour);
 }
 
-// The menu's picture and hot spots come with the menu screen; the banner waves between them.
-void CBack::RenderMenu(float time)
+void CBack::RenderMenu(float t)
 {
-    if (g_pSprite)
-        g_pSprite->Flush();
-    const D3DXVECTOR2 amplitude(10 * std::sin(2 * time), 5 * std::cos(time));
+    if (!g_pSprite)
+        return;
+    SetSpriteTransform(4.0f, 0.0f, 0.0f, 0.0f);
+    CSprite(4, 0, 0).Draw(m_Sheet);
+    ResetSpriteTransform();
+    CSprite(0, 0, 0).Draw(m_Sheet);
+    // The banner waves between the frame and the emblem.
+    g_pSprite->Flush();
+    const D3DXVECTOR2 amplitude(10 * std::sin(2 * t), 5 * std::cos(t));
     for (int i = 0; i < m_GridMeshes.GetSize(); ++i)
-        m_GridMeshes[i]->Render(m_pDevice, time, amplitude);
+        m_GridMeshes[i]->Render(m_pDevice, t, amplitude);
+    CSprite(3, 615, 145).Draw(m_Sheet);
+
+    // Each hot spot stands up and left as it lights and sinks, darker, as it is pressed.
+    for (int k = 0; k < 4; ++k)
+    {
+        const float hover = m_fHover[k];
+        CSprite spot(1, 0, 0);
+        spot.m_iStep = k;
+        DWORD grey = 0xFF;
+        if (hover < 0.0f)
+            grey = static_cast<DWORD>(static_cast<int>((1.0f + 0.4f * hover) * 255.0f)) & 0xFF;
+        DrawTransformed(spot, m_Sheet, 1.0f, 0.0f, -hover, -hover, 0xFF000000 | grey << 16 | grey << 8 | grey);
+    }
+    ResetSpriteTransform();
+    SetAdditiveBlend(m_pDevice, true);
+    for (int k = 0; k < 4; ++k)
+    {
+        const float hover = m_fHover[k];
+        if (hover <= 0.0f)
+            continue;
+        const SpriteBox box = GetHotSpotBox(m_Sheet, k);
+        const float r = static_cast<float>(box.m_iW) * 0.5f;
+        CSprite glow(7, 0, 0);
+        DrawTransformed(glow, g_EffectsManager.m_Sprites, r / 42.0f, t / 6.0f, static_cast<float>(box.m_iX) + r,
+                        static_cast<float>(box.m_iY) + static_cast<float>(box.m_iH) * 0.5f,
+                        static_cast<DWORD>(static_cast<int>(hover * 0.3f * 255.0f)) << 24 | 0xFFFFFF);
+        CSprite spot(1, 0, 0);
+        spot.m_iStep = k;
+        DrawTransformed(spot, m_Sheet, 1.0f, 0.0f, -hover, -hover,
+                        static_cast<DWORD>(static_cast<int>(hover * 0.5f * 255.0f)) << 24 | 0xFFFFFF);
+    }
+    ResetSpriteTransform();
+    SetAdditiveBlend(m_pDevice, false);
+    for (int s = 4; s < 8; ++s)
+    {
+        CSprite overlay(1, 0, 0);
+        overlay.m_iStep = s;
+        overlay.Draw(m_Sheet);
+    }
+
+    // The captions wobble a little and fit three quarters of their hot spot at most.
+    const CBitmapFont& title = g_Fonts[0];
+    for (int k = 0; k < 4; ++k)
+    {
+        const SpriteBox box = GetHotSpotBox(m_Sheet, k);
+        const int id = kHotSpotCaptions[k];
+        const WORD* pGlyphs = g_pStringTable ? g_pStringTable->GetGlyphs(id) : nullptr;
+        const int nGlyphs = g_pStringTable ? g_pStringTable->GetLength(id) : 0;
+        const float s = 0.01f * std::sin(2.0f * t);
+        const int iWidth = pGlyphs ? title.GetTextWidth(pGlyphs, nGlyphs) : 0;
+        const float fCap = (k == 0 ? 0.8f : 0.6f) + s;
+        const float fScale = (iWidth > 0 ? std::min(fCap, 0.75f * static_cast<float>(box.m_iW) / iWidth + s) : fCap) +
+                             0.03f * m_fHover[k];
+        if (!pGlyphs)
+            continue;
+        SetSpriteTransform(fScale, 0.0f,
+                           static_cast<float>(box.m_iX) + 0.5f * static_cast<float>(box.m_iW) - 2.0f * m_fHover[k],
+                           static_cast<float>(box.m_iY) + 0.5f * static_cast<float>(box.m_iH) - 5.0f +
+                               static_cast<float>(title.m_iLineHeight) * fScale * 0.4f - 2.0f * m_fHover[k]);
+        title.DrawGlyphs(0, 0, pGlyphs, nGlyphs, 0xFFFFFFFF, FontCentre | FontBaseline, nullptr);
+    }
+    ResetSpriteTransform();
+
+    g_Fonts[1].DrawString(250, 542, 73, 0xFFFFFFFF, FontCentre, nullptr);
+    const bool bStripLit = IsMouseInRect(kProfileStrip[0], kProfileStrip[1], kProfileStrip[2], kProfileStrip[3]) &&
+                           !g_bTransitionActive && !IsAnyWindowOpen();
+    g_Fonts[2].DrawString(250, 570, 74, bStripLit ? 0xFFCCCCFF : 0xFFFFFFFF, FontCentre, nullptr);
+    g_EffectsManager.RenderSprites(LayerScreenAdditive, true);
 }
 
 void CBack::RenderChapter(float)

@@ -251,9 +251,9 @@ public:
         m_iBoxRow = -1;
         m_fBoxAlpha = 0;
     }
-    // Opens a conversation once per profile: the new window, or null when it was shown before. Empty
-    // until the conversations land.
-    CInterfaceWindow* ShowConversation(int /*iConversation*/) { return nullptr; }
+    // Opens a conversation once per profile: the new window, or null when it was shown before or the
+    // id is none of the conversations.
+    CInterfaceWindow* ShowConversation(int iConversation);
 
     // A typed character and a key that went down, for the name fields.
     void OnChar(wchar_t ch);

@@ -130,11 +130,11 @@ TEST_F(GameModes, LeavingThePuzzleStopsBothShortBoardSounds)
 
 TEST_F(GameModes, ThePuzzleWritesItsCaptions)
 {
-    g_Progress.level() = 6;
-    SetGameMode(GameModePuzzle, 6, 0);
-    // The level scene reports chapter 1 until the level scene lands.
-    EXPECT_EQ(m_Sounds.Text(58), m_Sounds.Text(84) + " 1");
-    EXPECT_EQ(m_Sounds.Text(59), m_Sounds.Text(80) + " 7");
+    g_Progress.level() = 30;
+    g_Progress.interludeStage() = 0;
+    SetGameMode(GameModePuzzle, 30, 0);
+    EXPECT_EQ(m_Sounds.Text(58), m_Sounds.Text(84) + " 2");
+    EXPECT_EQ(m_Sounds.Text(59), m_Sounds.Text(80) + " 31");
 }
 
 TEST_F(GameModes, TheMainMenuGreetsTheCurrentProfileAndMayOpenTheHighScores)
