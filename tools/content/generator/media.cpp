@@ -1,3 +1,5 @@
+#include "backdrops.h"
+#include "comics_art.h"
 #include "data.h"
 #include "effects.h"
 #include "fonts.h"
@@ -27,8 +29,8 @@ const char* const kEffectsTextureName = "effects.png";
 
 std::string BackdropName(int nTheme)
 {
-    static const char* const kNames[] = {"backdrop_menu.png",     "backdrop_chapter1.png", "backdrop_chapter2.png",
-                                         "backdrop_chapter3.png", "backdrop_chapter4.png", "backdrop_comics.png"};
+    static const char* const kNames[] = {"backdrop_menu.png", "backdrop_chapter1.png", "backdrop_chapter2.png",
+                                         "backdrop_chapter3.png", "backdrop_chapter4.png"};
     return kNames[nTheme];
 }
 
@@ -130,6 +132,7 @@ enum ELayout
     LayoutChapterScene, // entered with kinds 0 to 2: backdrops 0 to 2, items 3 to 5, objects 6 to 8
     LayoutMenu,
     LayoutEffects,
+    LayoutComics,
 };
 
 struct SSetSpec
@@ -142,16 +145,16 @@ struct SSetSpec
 };
 
 const SSetSpec kSets[] = {
-    {3, "set03_intro_slides_a.spr", 5, "intro comics, slides 0-2 (CBack COMICS)", LayoutPlain},
-    {5, "set05_intro_slides_b.spr", 5, "intro comics, slides 3-5", LayoutPlain},
-    {7, "set07_intro_slides_c.spr", 5, "intro comics, slides 6-8", LayoutPlain},
-    {9, "set09_intro_slides_d.spr", 5, "intro comics, slides 9-10", LayoutPlain},
-    {11, "set11_ending_slides_a.spr", 5, "ending comics, slides 0-2 (CBack ENDING)", LayoutPlain},
-    {13, "set13_ending_slides_b.spr", 5, "ending comics, slides 3-5", LayoutPlain},
-    {15, "set15_ending_slides_c.spr", 5, "ending comics, slides 6-8", LayoutPlain},
-    {17, "set17_ending_slides_d.spr", 5, "ending comics, slides 9-11", LayoutPlain},
+    {3, "set03_intro_slides_a.spr", -1, "intro comics, slides 0-2 (CBack COMICS)", LayoutComics},
+    {5, "set05_intro_slides_b.spr", -1, "intro comics, slides 3-5", LayoutComics},
+    {7, "set07_intro_slides_c.spr", -1, "intro comics, slides 6-8", LayoutComics},
+    {9, "set09_intro_slides_d.spr", -1, "intro comics, slides 9-10", LayoutComics},
+    {11, "set11_ending_slides_a.spr", -1, "ending comics, slides 0-2 (CBack ENDING)", LayoutComics},
+    {13, "set13_ending_slides_b.spr", -1, "ending comics, slides 3-5", LayoutComics},
+    {15, "set15_ending_slides_c.spr", -1, "ending comics, slides 6-8", LayoutComics},
+    {17, "set17_ending_slides_d.spr", -1, "ending comics, slides 9-11", LayoutComics},
     {20, "set20_interlude1.spr", 1, "hidden-object scene of chapter 1 (4c+16)", LayoutOpeningScene},
-    {21, "set21_chapter1.spr", 1, "chapter 1 backdrop and its later interlude (4c+17)", LayoutChapterScene},
+    {21, "set21_chapter1.spr", 1, "chapter 1 backdrop by stage and its later interlude (4c+17)", LayoutChapterScene},
     {24, "set24_interlude2.spr", 2, "hidden-object scene of chapter 2", LayoutOpeningScene},
     {25, "set25_chapter2.spr", 2, "chapter 2 backdrop and interlude", LayoutChapterScene},
     {28, "set28_interlude3.spr", 3, "hidden-object scene of chapter 3", LayoutOpeningScene},
@@ -228,17 +231,22 @@ Bytes BuildMediaPack(const SFaces& faces, CCatalogue& catalogue)
     AddFonts(pack, faces, catalogue);
     AddMeshes(pack, catalogue);
     const SEffectsSet effects = BuildEffectsSet(kEffectsTextureName);
+    std::vector<SNamedTexture> paintings;
     for (const SSetSpec& entry : kSets)
     {
-        SSpriteSet set = entry.m_Layout == LayoutOpeningScene ? MakePlaceholderSet(entry.m_nTheme, {0}, {2})
-                         : entry.m_Layout == LayoutChapterScene
-                             ? MakePlaceholderSet(entry.m_nTheme, {0, 1, 2}, {6, 7, 8})
-                         : entry.m_Layout == LayoutMenu    ? MakeMenuSet()
-                         : entry.m_Layout == LayoutEffects ? effects.m_Set
-                                                           : MakePlaceholderSet(entry.m_nTheme);
+        SSpriteSet set = entry.m_Layout == LayoutOpeningScene   ? MakePlaceholderSet(entry.m_nTheme, {0}, {2})
+                         : entry.m_Layout == LayoutChapterScene ? MakePlaceholderSet(-1, {}, {6, 7, 8})
+                         : entry.m_Layout == LayoutMenu         ? MakeMenuSet()
+                         : entry.m_Layout == LayoutEffects      ? effects.m_Set
+                         : entry.m_Layout == LayoutComics       ? BuildComicSet(entry.m_nIndex, &paintings)
+                                                                : MakePlaceholderSet(entry.m_nTheme);
+        // A chapter set's theme is its chapter.
+        if (entry.m_Layout == LayoutChapterScene)
+            AddChapterBackdrops(set, entry.m_nTheme, &paintings);
         pack.SetEntry(entry.m_nIndex, entry.m_pszName, WriteSpriteSet(set));
         catalogue.Add("media.qlp", entry.m_nIndex, entry.m_pszName, "sprite set", entry.m_pszUse,
-                      entry.m_Layout != LayoutMenu && entry.m_Layout != LayoutEffects);
+                      entry.m_Layout != LayoutMenu && entry.m_Layout != LayoutEffects &&
+                          entry.m_Layout != LayoutComics);
     }
 
     // The textures the sets name take the free places first.
@@ -246,11 +254,14 @@ Bytes BuildMediaPack(const SFaces& faces, CCatalogue& catalogue)
           true);
     image(pack.FreeIndex(kAddressedEntries), kMenuPartsName, PaintMenuParts(),
           "main-menu buttons, banner and emblem (by name)", false);
-    for (int nTheme = 0; nTheme < 6; ++nTheme)
+    for (int nTheme = 0; nTheme < 5; ++nTheme)
         image(pack.FreeIndex(kAddressedEntries), BackdropName(nTheme), PaintBackdrop(nTheme),
               "backdrop picture of the screen sets (by name)", true);
     image(pack.FreeIndex(kAddressedEntries), kEffectsTextureName, effects.m_Texture,
           "trail ribbons and particle pictures of the effects set (by name)", false);
+    for (const SNamedTexture& painting : paintings)
+        image(pack.FreeIndex(kAddressedEntries), painting.m_Name, painting.m_Image,
+              "pictures of the comic slides and the chapter backdrops (by name)", false);
     for (int i = pack.FreeIndex(kAddressedEntries); i < kAddressedEntries; i = pack.FreeIndex(kAddressedEntries))
     {
         std::string name = "spare" + std::to_string(i) + ".png";
