@@ -79,7 +79,7 @@ CImage PaintComicsMask()
             const float a = std::atan2(-sy, -sx) + (static_cast<float>(k) - 1) * 0.7f;
             DrawLeaf(screen, cx + std::cos(a) * 17, cy + std::sin(a) * 17, 7, a, Mix(Teal(), Mint(), 0.2f));
         }
-        screen.DrawGlow(cx, cy, 20, Alpha(Gold(), 0.35f));
+        screen.DrawGlow(cx, cy, 16, Alpha(Gold(), 0.35f));
         screen.DrawGem(cx, cy, 10, Rose());
     }
 
