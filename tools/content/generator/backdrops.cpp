@@ -153,6 +153,14 @@ CImage PaintReedShore(int nStage)
     DrawReeds(image, 0, 110, 472, 130, 26, 12, Rgb(0x4A7A4A), nStage == 0 ? 0.9f : 0.05f);
     DrawReeds(image, 700, 800, 600, 150, 22, 13, Rgb(0x3A6A4A), nStage == 0 ? -0.8f : -0.05f);
     DrawReeds(image, 430, 520, 452, 70, 12, 14, Rgb(0x4A7A4A), nStage == 0 ? 0.7f : 0.1f);
+    // Lily pads along the reeds, and a buoy out on the water.
+    for (const auto& pad :
+         {std::make_pair(300.0f, 418.0f), std::make_pair(346.0f, 410.0f), std::make_pair(420.0f, 424.0f),
+          std::make_pair(530.0f, 436.0f), std::make_pair(760.0f, 520.0f)})
+        image.DrawEllipse(pad.first, pad.second, 13, 4, Rgb(0x5A9A5A), Rgb(0x3A7A4A), Ink(), 1);
+    image.DrawEllipse(380, 360, 7, 7, Lighter(Coral(), 0.3f), Coral(), Ink(), 1.2f);
+    DrawLine(image, 373, 360, 387, 360, 2, Cream());
+    DrawLine(image, 368, 368, 392, 368, 1.2f, Alpha(Cream(), 0.4f));
     // The jetty into the bay, with its lanterns and, once mended, a boat.
     DrawJetty(image, 480, 810, 456, 540, nStage == 0);
     if (nStage > 0)
@@ -183,8 +191,16 @@ CImage PaintReedShore(int nStage)
         DrawStroke(image, {{226, 460}, {290, 400}}, 5, 5, Body(Rgb(0x9A6A4A)));
         DrawPoly(image, {{284, 396}, {300, 386}, {306, 398}, {292, 408}}, Body(Rgb(0x9A6A4A)));
     }
+    if (nStage > 0)
+    {
+        // A signpost by the fire, pointing the way to town.
+        DrawStroke(image, {{196, 500}, {196, 430}}, 6, 5, Body(Rgb(0x7A5A3A)));
+        DrawPoly(image, {{172, 436}, {216, 432}, {226, 442}, {216, 452}, {172, 452}}, Body(Rgb(0xB08050)));
+    }
     if (nStage == 2)
     {
+        DrawLantern(image, 92, 300, 24, 1);
+        DrawLine(image, 92, 270, 92, 300, 1.5f, Rgb(0x3A2E4A));
         DrawFlowers(image, 150, 460, 470, 500, 14, 20, Rose());
         DrawFlowers(image, 0, 200, 560, 595, 10, 21, Gold());
         CRandom flies(22);
@@ -238,8 +254,14 @@ std::vector<SDecoration> PaintReedShoreDecorations()
 void DrawSunbeam(CImage& image, float ox, float oy, float fAngle, float fSpread, float fLength, const SColour& colour)
 {
     const float c = std::cos(fAngle), sn = std::sin(fAngle);
-    for (int y = 0; y < kScreenH; ++y)
-        for (int x = 0; x < kScreenW; ++x)
+    // Only the wedge's box: from the origin to the far corners of its end.
+    const float ex = ox + c * fLength, ey = oy + sn * fLength, half = fSpread * fLength;
+    const int x0 = std::max(0, static_cast<int>(std::min(ox, std::min(ex - half, ex + half))));
+    const int x1 = std::min(kScreenW, static_cast<int>(std::max(ox, std::max(ex - half, ex + half))) + 1);
+    const int y0 = std::max(0, static_cast<int>(std::min(oy, std::min(ey - half, ey + half))));
+    const int y1 = std::min(kScreenH, static_cast<int>(std::max(oy, std::max(ey - half, ey + half))) + 1);
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
         {
             const float dx = static_cast<float>(x) + 0.5f - ox, dy = static_cast<float>(y) + 0.5f - oy;
             const float along = dx * c + dy * sn, across = -dx * sn + dy * c;
@@ -353,6 +375,29 @@ CImage PaintWillowHollow(int nStage)
     for (float r : {8.0f, 16.0f, 24.0f})
         image.DrawEllipse(630, 500, r, r * 0.26f, Alpha(Rgb(0x8A5A3A), 0), Alpha(Rgb(0x8A5A3A), 0),
                           Alpha(Rgb(0x8A5A3A), 0.7f), 1);
+    // A bench under the left willow, a birdhouse on its post at the right, stones at the corners.
+    const SColour wood = Rgb(0x9A6A42);
+    if (nStage == 0)
+    {
+        DrawPoly(image, {{150, 540}, {230, 526}, {234, 534}, {154, 550}}, Body(wood));
+        DrawStroke(image, {{170, 552}, {164, 572}}, 5, 5, Body(Darker(wood, 0.2f)));
+    }
+    else
+    {
+        image.DrawRoundedRect(150, 520, 90, 10, 2, Lighter(wood, 0.2f), wood, Ink(), 1.5f);
+        image.DrawRoundedRect(150, 500, 90, 8, 2, Lighter(wood, 0.2f), wood, Ink(), 1.5f);
+        for (float x : {158.0f, 226.0f})
+        {
+            DrawStroke(image, {{x, 530}, {x, 552}}, 5, 5, Body(Darker(wood, 0.2f)));
+            DrawStroke(image, {{x, 498}, {x, 520}}, 4, 4, Body(Darker(wood, 0.2f)));
+        }
+    }
+    DrawStroke(image, {{724, 560}, {724, 470}}, 6, 6, Body(Darker(wood, 0.2f)));
+    DrawPoly(image, {{704, 476}, {724, 456}, {744, 476}, {744, 500}, {704, 500}}, Body(Rgb(0xC88A5A)));
+    DrawPoly(image, {{700, 478}, {724, 452}, {748, 478}, {744, 480}, {724, 460}, {704, 480}}, Body(Rgb(0x7A4A6A)));
+    image.DrawEllipse(724, 484, 5, 5, Ink(), Ink(), Ink(), 0);
+    DrawRock(image, 30, 590, 46, 26, 49, Rgb(0x8A7A8A));
+    DrawRock(image, 780, 592, 40, 22, 50, Rgb(0x8A7A8A));
     DrawGrass(image, 0, 800, 590, 30, 22, 37, Rgb(0x4A7A3A));
     DrawGrass(image, 160, 640, 440, 16, 14, 38, Rgb(0x6A8A3A));
     if (nStage == 0)

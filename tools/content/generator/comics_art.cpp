@@ -410,8 +410,8 @@ CImage PaintWaves(int w, int h)
     const float W = F(w), H = F(h);
     for (int row = 0; row < 3; ++row)
     {
-        const float base = H * (0.52f + 0.16f * F(row)), amp = H * (0.12f + 0.04f * F(row));
-        const float phase = F(row) * 1.7f, freq = 0.014f - 0.002f * F(row);
+        const float base = H * (0.56f + 0.15f * F(row)), amp = H * (0.07f + 0.025f * F(row));
+        const float phase = F(row) * 1.7f, freq = 0.03f - 0.006f * F(row);
         const SColour c = Mix(Rgb(0x6A7A9A), Rgb(0x2A3450), F(row) * 0.35f);
         auto crest = [=](float x) { return base - amp * (1 - std::fabs(std::sin(x * freq + phase))); };
         image.DrawShape(
@@ -634,35 +634,57 @@ CImage PaintEmptyRoom(int w, int h)
 {
     CImage image(w, h);
     const float W = F(w), H = F(h);
-    PaintRoom(image, Rgb(0xC8C8D8), W * 0.78f, H * 0.32f, H * 0.16f, 0);
-    // The window is broken: a shard gone and a hanging frame.
+    const float wx = W * 0.78f, wy = H * 0.3f, wr = H * 0.15f;
+    PaintRoom(image, Rgb(0xD8D8E8), wx, wy, wr, 0);
+    // Grey morning light falls through the broken window across the bare floor.
     DrawPoly(image,
-             {{W * 0.78f, H * 0.32f - H * 0.16f}, {W * 0.78f + H * 0.1f, H * 0.28f}, {W * 0.78f + H * 0.02f, H * 0.3f}},
-             Paint(Rgb(0x8A8AA0), Rgb(0x6A6A80), 1.2f));
-    DrawSoftEllipse(image, W * 0.62f, H * 0.62f, W * 0.3f, H * 0.22f, Alpha(Rgb(0xE8E8F8), 0.35f));
-    // Empty hooks and bare shelves where the lanterns hung.
+             {{wx - wr * 0.7f, wy - wr * 0.5f},
+              {wx + wr * 0.7f, wy + wr * 0.6f},
+              {W * 0.62f, H * 1.02f},
+              {W * 0.18f, H * 1.02f}},
+             {Alpha(Rgb(0xE8E8F8), 0.28f), Alpha(Rgb(0xE8E8F8), 0.12f), Alpha(White(), 0), 0});
+    DrawPoly(image, {{wx + wr * 0.05f, wy - wr}, {wx + wr * 0.75f, wy - wr * 0.2f}, {wx + wr * 0.2f, wy - wr * 0.05f}},
+             Paint(Rgb(0x7A7A98), Rgb(0x5A5A78), 1.2f));
+    // Empty hooks where the lanterns hung, and pale marks on the shelves where they stood.
     for (int i = 0; i < 6; ++i)
     {
         const float x = W * (0.08f + 0.1f * F(i));
-        DrawLine(image, x, 0, x, H * 0.12f, 2, Rgb(0x4A3A4A));
-        DrawStroke(image, Curve(x, H * 0.12f, x + 8, H * 0.15f, x + 2, H * 0.17f), 2.5f, 2, Body(Rgb(0x6A6A80), 1));
+        DrawLine(image, x, 0, x, H * 0.1f, 2, Rgb(0x3A2E40));
+        DrawStroke(image, Curve(x, H * 0.1f, x + 9, H * 0.13f, x + 2, H * 0.155f), 3, 2, Body(Rgb(0x8A8AA0), 1));
     }
-    PaintShelf(image, W * 0.05f, W * 0.6f, H * 0.42f);
-    PaintShelf(image, W * 0.05f, W * 0.6f, H * 0.6f);
-    // Straw, a toppled stool, a lone glove.
+    for (int row = 0; row < 2; ++row)
+    {
+        const float y = H * (0.42f + 0.2f * F(row));
+        PaintShelf(image, W * 0.05f, W * 0.6f, y);
+        for (int i = 0; i < 5; ++i)
+            image.DrawRoundedRect(W * (0.08f + 0.105f * F(i)), y - 3, W * 0.05f, 3, 1, Alpha(Cream(), 0.35f),
+                                  Alpha(Cream(), 0.2f), Alpha(White(), 0), 0);
+    }
+    // A lantern the storm threw down, its glass broken, a toppled stool and straw.
     CRandom straw(41);
-    for (int i = 0; i < 40; ++i)
+    for (int i = 0; i < 60; ++i)
     {
         const float x = straw.Range(0, W), y = straw.Range(H * 0.8f, H);
         DrawLine(image, x, y, x + straw.Range(-12, 12), y + straw.Range(-3, 3), 1.5f, Alpha(Rgb(0xE8C878), 0.8f));
     }
-    DrawPoly(image, {{W * 0.45f, H * 0.88f}, {W * 0.52f, H * 0.8f}, {W * 0.56f, H * 0.84f}, {W * 0.49f, H * 0.92f}},
+    const float lx = W * 0.3f, ly = H * 0.86f, ls = H * 0.16f;
+    DrawPoly(image,
+             {{lx - ls * 0.5f, ly},
+              {lx + ls * 0.3f, ly - ls * 0.3f},
+              {lx + ls * 0.55f, ly + ls * 0.05f},
+              {lx - ls * 0.2f, ly + ls * 0.32f}},
+             Paint(Rgb(0x4A4A6A), Rgb(0x2A2A44), 1.5f));
+    DrawLine(image, lx - ls * 0.55f, ly + ls * 0.02f, lx - ls * 0.22f, ly + ls * 0.36f, ls * 0.12f, Rgb(0xB07A3A));
+    for (int i = 0; i < 4; ++i)
+        DrawGlassShard(image, lx + ls * (0.7f + 0.35f * F(i)), ly + ls * (0.2f + 0.1f * F(i % 2)), 12, F(i) * 1.3f);
+    DrawPoly(image, {{W * 0.5f, H * 0.9f}, {W * 0.55f, H * 0.8f}, {W * 0.6f, H * 0.83f}, {W * 0.55f, H * 0.93f}},
              Body(Rgb(0x9A6A42)));
-    DrawStroke(image, {{W * 0.5f, H * 0.82f}, {W * 0.6f, H * 0.86f}}, 5, 5, Body(Rgb(0x8A5A3A)));
-    // Dust in the pale light.
-    for (int i = 0; i < 24; ++i)
-        image.DrawGlow(straw.Range(W * 0.45f, W * 0.8f), straw.Range(H * 0.3f, H * 0.8f), 3, Alpha(White(), 0.6f));
-    Vignette(image, Ink(), 0.45f);
+    DrawStroke(image, {{W * 0.56f, H * 0.82f}, {W * 0.64f, H * 0.78f}}, 5, 5, Body(Rgb(0x8A5A3A)));
+    DrawStroke(image, {{W * 0.58f, H * 0.86f}, {W * 0.67f, H * 0.84f}}, 5, 5, Body(Rgb(0x8A5A3A)));
+    // Dust in the light.
+    for (int i = 0; i < 30; ++i)
+        image.DrawGlow(straw.Range(W * 0.3f, W * 0.8f), straw.Range(H * 0.3f, H * 0.9f), 3, Alpha(White(), 0.7f));
+    Vignette(image, Ink(), 0.4f);
     return image;
 }
 
@@ -860,7 +882,7 @@ CImage PaintIsleAfternoon(int w, int h)
 {
     CImage image(w, h);
     const SMood mood = GoldenAfternoon();
-    const float W = F(w), H = F(h), horizon = H * 0.32f;
+    const float W = F(w), H = F(h), horizon = H * 0.22f;
     PaintLake(image, mood, horizon, 111);
     for (int i = 0; i < 3; ++i)
         DrawCloud(image, W * (0.2f + 0.3f * F(i)), H * 0.1f, W * 0.2f, H * 0.08f, 112 + static_cast<uint32_t>(i),
@@ -903,7 +925,7 @@ CImage PaintTownsfolk(int w, int h)
 {
     CImage image(w, h);
     const SMood mood = GoldenAfternoon();
-    const float W = F(w), H = F(h), horizon = H * 0.35f;
+    const float W = F(w), H = F(h), horizon = H * 0.24f;
     PaintLake(image, mood, horizon, 121);
     DrawLanternHouse(image, W * 0.2f, horizon + 2, IsleScale(H, 0.3f), 0, false, false);
     image.DrawShape(
@@ -921,14 +943,6 @@ CImage PaintTownsfolk(int w, int h)
                                   Rgb(0x8A6A3A), Ink(), 1.2f);
         if (i % 3 == 1)
             DrawGlassShard(image, x + H * 0.05f, feet - H * 0.15f, 18, 0.2f);
-    }
-    DrawStroke(image, {{W * 0.3f, H * 0.82f}, {W * 0.42f, H * 0.5f}}, 5, 5, Body(Rgb(0x9A6A42)));
-    DrawStroke(image, {{W * 0.33f, H * 0.82f}, {W * 0.45f, H * 0.5f}}, 5, 5, Body(Rgb(0x9A6A42)));
-    for (int i = 1; i < 6; ++i)
-    {
-        const float t = F(i) / 6;
-        DrawLine(image, W * (0.3f + 0.12f * t), H * (0.82f - 0.32f * t), W * (0.33f + 0.12f * t),
-                 H * (0.82f - 0.32f * t), 3, Rgb(0x9A6A42));
     }
     DrawFlowers(image, 0, W, H * 0.85f, H, 20, 124, Gold());
     return image;

@@ -611,7 +611,7 @@ void DrawTree(CImage& image, float x, float baseY, float fHeight, uint32_t nSeed
     const SPaint clump = {Lighter(crown, 0.3f), crown, Darker(crown, 0.45f), 1.0f};
     for (int i = 0; i < 6; ++i)
     {
-        const float a = -2.4f + static_cast<float>(i) * 0.55f + random.Range(-0.15f, 0.15f);
+        const float a = -2.8f + static_cast<float>(i) * 0.75f + random.Range(-0.15f, 0.15f);
         const float d = r * random.Range(0.2f, 0.5f);
         const float cr = r * random.Range(0.22f, 0.3f);
         DrawBlobs(image,
