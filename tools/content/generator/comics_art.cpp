@@ -264,6 +264,30 @@ void PaintTown(CImage& image, float x0, float x1, float fShore, float fHouse, co
                           fHouse * 0.3f, std::max(3, static_cast<int>((x1 - x0) / (fHouse * 1.6f))), 1);
 }
 
+// The lantern house on its rocky isle in the lake.
+void PaintIsle(CImage& image, float cx, float ground, float s, float fLit, bool bFestive, float fNight)
+{
+    DrawSoftEllipse(image, cx, ground + 40 * s, 200 * s, 34 * s, Alpha(Ink(), 0.3f));
+    DrawBlobs(image,
+              {{cx - 100 * s, ground + 8 * s, 34 * s},
+               {cx - 40 * s, ground + 4 * s, 44 * s},
+               {cx + 40 * s, ground + 4 * s, 46 * s},
+               {cx + 104 * s, ground + 10 * s, 30 * s}},
+              Paint(Mix(Rgb(0x7A7490), Rgb(0x3A3A5A), fNight), Mix(Rgb(0x4A4A68), Ink(), fNight * 0.6f),
+                    std::max(1.0f, 1.5f * s)));
+    image.DrawShape(
+        cx - 150 * s, ground - 6 * s, cx + 150 * s, ground + 14 * s,
+        [=](float x, float y)
+        {
+            const float u = (x - cx) / (140 * s);
+            return std::max(ground - 2 * s - y, y - ground - (12 - 10 * u * u) * s) +
+                   std::max(0.0f, std::fabs(u) - 1) * 40;
+        },
+        Mix(Rgb(0x6A9A5A), Rgb(0x2A4A4A), fNight), Mix(Rgb(0x4A7A4A), Rgb(0x1E3A3A), fNight), Ink(),
+        std::max(1.0f, 1.2f * s));
+    DrawLanternHouse(image, cx, ground, s, fLit, false, bFestive, fNight);
+}
+
 // Great lanterns on posts along a shore line.
 void PaintShoreLanterns(CImage& image, float x0, float x1, float y, float fHeight, int n, float fLit, bool bReflect)
 {
@@ -441,7 +465,7 @@ CImage PaintReedClump(int w, int h, uint32_t nSeed, int nTreasure, const SColour
 {
     CImage image(w, h);
     const float W = F(w), H = F(h);
-    DrawReeds(image, W * 0.05f, W * 0.95f, H + 4, H * 0.85f, w / 9, nSeed, tone, 0.05f);
+    DrawReeds(image, W * 0.05f, W * 0.95f, H + 4, H * 0.85f, w / 15, nSeed, tone, 0.05f);
     DrawGrass(image, 0, W, H + 2, H * 0.2f, w / 20, nSeed + 1, Darker(tone, 0.2f));
     if (nTreasure == 1)
         DrawCharm(image, W * 0.55f, H * 0.55f, 34, Teal());
@@ -501,7 +525,7 @@ CImage PaintAutumnTown(int w, int h)
                   13 + static_cast<uint32_t>(i),
                   Paint(Alpha(Mix(Rose(), Gold(), 0.5f), 0.9f), Alpha(Mix(Rose(), Lavender(), 0.4f), 0.9f), 0));
     PaintTown(image, W * 0.05f, W * 0.55f, horizon + 4, H * 0.07f, mood, 14, true);
-    DrawLanternHouse(image, W * 0.8f, horizon + 2, IsleScale(H, 0.35f), 1, false, false);
+    PaintIsle(image, W * 0.8f, horizon - 4, IsleScale(H, 0.35f), 1, false, 0);
     // The near shore with autumn trees and the great lanterns already lit.
     image.DrawShape(
         -10, H * 0.76f, W + 10, H + 2, [=](float x, float y) { return H * 0.8f + 8 * std::sin(x * 0.02f) - y; },
@@ -568,7 +592,7 @@ CImage PaintStorm(int w, int h)
         DrawCloud(image, W * (0.05f + 0.16f * F(i)), H * (0.1f + 0.1f * F(i % 3)), W * 0.3f, H * 0.13f,
                   22 + static_cast<uint32_t>(i), Paint(Alpha(Rgb(0x4A4A6A), 0.95f), Alpha(Rgb(0x2A2A44), 0.95f), 0));
     PaintTown(image, W * 0.35f, W * 0.95f, horizon + 4, H * 0.06f, mood, 23);
-    DrawLanternHouse(image, W * 0.15f, horizon + 2, IsleScale(H, 0.3f), 0.6f, false, false, 0.6f);
+    PaintIsle(image, W * 0.15f, horizon - 3, IsleScale(H, 0.3f), 0.6f, false, 0.6f);
     // Whitecaps over the whole lake.
     CRandom caps(24);
     for (int i = 0; i < 60; ++i)
@@ -857,7 +881,7 @@ CImage PaintSettingOff(int w, int h)
     const float W = F(w), H = F(h), horizon = H * 0.48f;
     PaintLake(image, mood, horizon, 101);
     image.DrawGlow(W * 0.8f, H * 0.2f, W * 0.3f, Alpha(Cream(), 0.6f));
-    DrawLanternHouse(image, W * 0.78f, horizon + 2, IsleScale(H, 0.3f), 0, false, false);
+    PaintIsle(image, W * 0.78f, horizon - 3, IsleScale(H, 0.3f), 0, false, 0);
     // The shore path winding off to the right, the hills ahead.
     image.DrawShape(
         -10, H * 0.55f, W + 10, H + 2, [=](float x, float y) { return H * 0.62f + 16 * std::sin(x * 0.008f + 1) - y; },
@@ -927,7 +951,7 @@ CImage PaintTownsfolk(int w, int h)
     const SMood mood = GoldenAfternoon();
     const float W = F(w), H = F(h), horizon = H * 0.24f;
     PaintLake(image, mood, horizon, 121);
-    DrawLanternHouse(image, W * 0.2f, horizon + 2, IsleScale(H, 0.3f), 0, false, false);
+    PaintIsle(image, W * 0.2f, horizon - 3, IsleScale(H, 0.3f), 0, false, 0);
     image.DrawShape(
         -10, H * 0.6f, W + 10, H + 2, [=](float x, float y) { return H * 0.66f + 10 * std::sin(x * 0.015f) - y; },
         Rgb(0x7AAA5A), Rgb(0x4A7A4A), Ink(), 1.8f);
@@ -971,7 +995,7 @@ void PaintFestivalShore(CImage& image, float fLit, bool bCrowd)
               {mood.m_SkyTop, mood.m_SkyLow, mood.m_Far, mood.m_WaterTop, mood.m_WaterLow, mood.m_Land,
                std::max(0.4f, fLit), true},
               142, fLit > 0.5f);
-    DrawLanternHouse(image, W * 0.66f, horizon + 2, IsleScale(H, 0.32f), fLit, false, fLit > 0.5f, 0.4f);
+    PaintIsle(image, W * 0.66f, horizon - 3, IsleScale(H, 0.32f), fLit, fLit > 0.5f, 0.4f);
     if (fLit > 0)
         DrawReflection(image, W * 0.66f, horizon + 4, 40, H * 0.4f, Alpha(Gold(), 0.5f * fLit), 143);
     image.DrawShape(
@@ -1046,7 +1070,7 @@ CImage PaintDancingLight(int w, int h, float fLit)
     PaintTown(image, 0, W, horizon + 3, H * 0.05f,
               {mood.m_SkyTop, mood.m_SkyLow, mood.m_Far, mood.m_WaterTop, mood.m_WaterLow, mood.m_Land, fLit, true},
               172, fLit > 0.5f);
-    DrawLanternHouse(image, W * 0.5f, horizon + 2, IsleScale(H, 0.28f), fLit, false, fLit > 0.5f, 0.4f);
+    PaintIsle(image, W * 0.5f, horizon - 3, IsleScale(H, 0.28f), fLit, fLit > 0.5f, 0.4f);
     if (fLit > 0)
     {
         // Light on the water from shore to shore.
@@ -1148,11 +1172,11 @@ CImage PaintMorningHome(int w, int h)
     const SMood mood = Dawn();
     const float W = F(w), H = F(h), horizon = H * 0.5f;
     PaintLake(image, mood, horizon, 221);
-    image.DrawGlow(W * 0.35f, horizon, W * 0.4f, Alpha(Cream(), 0.6f));
-    image.DrawEllipse(W * 0.35f, horizon - 6, 26, 26, Cream(), Gold(), Alpha(Amber(), 0.6f), 1.5f);
-    DrawReflection(image, W * 0.35f, horizon + 2, 40, H * 0.4f, Alpha(Cream(), 0.6f), 222);
-    PaintTown(image, W * 0.5f, W, horizon + 3, H * 0.06f, mood, 223, true);
-    DrawLanternHouse(image, W * 0.16f, horizon + 2, IsleScale(H, 0.3f), 0.5f, false, true);
+    image.DrawGlow(W * 0.5f, horizon, W * 0.4f, Alpha(Cream(), 0.6f));
+    image.DrawEllipse(W * 0.5f, horizon - 6, 26, 26, Cream(), Gold(), Alpha(Amber(), 0.6f), 1.5f);
+    DrawReflection(image, W * 0.5f, horizon + 2, 40, H * 0.4f, Alpha(Cream(), 0.6f), 222);
+    PaintTown(image, W * 0.6f, W, horizon + 3, H * 0.06f, mood, 223, true);
+    PaintIsle(image, W * 0.3f, horizon - 3, IsleScale(H, 0.34f), 0.5f, true, 0);
     DrawReeds(image, 0, W * 0.3f, H + 4, H * 0.25f, 14, 224, Rgb(0x5A8A5A));
     DrawReeds(image, W * 0.75f, W, H + 4, H * 0.25f, 12, 225, Rgb(0x5A8A5A));
     return image;
@@ -1172,8 +1196,7 @@ CImage PaintLakeNightOrDawn(int w, int h, bool bLit)
     else
         DrawMoon(image, W * 0.5f, H * 0.2f, H * 0.05f, Cream());
     PaintTown(image, 0, W * 0.42f, horizon + 3, H * 0.05f, mood, 233, true);
-    DrawLanternHouse(image, W * 0.75f, horizon + 2, IsleScale(H, 0.28f), bLit ? 0.6f : 1.0f, false, true,
-                     bLit ? 0 : 0.4f);
+    PaintIsle(image, W * 0.75f, horizon - 3, IsleScale(H, 0.28f), bLit ? 0.6f : 1.0f, true, bLit ? 0 : 0.4f);
     // Notes of the music drifting over the water.
     for (int i = 0; i < 6; ++i)
     {
