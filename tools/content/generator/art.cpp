@@ -137,27 +137,6 @@ CImage PaintMeshTexture()
     return image;
 }
 
-CImage PaintComicsMask()
-{
-    // A dark frame round the panels; the middle stays clear for the slides.
-    CImage image(1024, 1024);
-    image.FillGradient(0, 0, 800, 600, Night(), Ink());
-    for (int y = 40; y < 560; ++y)
-        for (int x = 40; x < 760; ++x)
-            image.Set(x, y, SColour{0, 0, 0, 0});
-    image.DrawShape(
-        30, 30, 770, 570,
-        [](float x, float y)
-        {
-            float qx = std::fabs(x - 400) - 348, qy = std::fabs(y - 300) - 248;
-            float d = std::sqrt(std::max(qx, 0.0f) * std::max(qx, 0.0f) + std::max(qy, 0.0f) * std::max(qy, 0.0f)) +
-                      std::min(std::max(qx, qy), 0.0f) - 12;
-            return std::fabs(d) - 3;
-        },
-        Gold(), Amber(), Ink(), 1);
-    return image;
-}
-
 CImage PaintSepia(const SFaces& faces)
 {
     // The game shows the part from (5, 84) to (500, 360) and only fades it: the tone is the picture's.

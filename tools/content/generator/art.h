@@ -63,3 +63,12 @@ constexpr int kTileCount = 64;
 
 // The distance from a point to the segment from a to b (to a, when the segment has no length).
 float SegmentDistance(float px, float py, float ax, float ay, float bx, float by);
+
+// A picture the kit paints for a set, the name the set gives it and what it is for in the table.
+struct SNamedTexture
+{
+    std::string m_Name;
+    CImage m_Picture;
+    std::string m_Use;
+};
+typedef std::vector<SNamedTexture> NamedTextures;

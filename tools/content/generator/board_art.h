@@ -9,15 +9,6 @@
 #include <string>
 #include <vector>
 
-// A texture that a painted set names, written as a media-pack entry of its own.
-struct SNamedTexture
-{
-    std::string m_Name;
-    CImage m_Picture;
-    std::string m_Use;
-};
-typedef std::vector<SNamedTexture> NamedTextures;
-
 // The board set, entry 67: the hexagonal cell pictures in animations 0 to 4, the square ones in 5 to 9
 // (cell, stone and boulder, ice, border decoration, block), then the ring and chain link (10), the
 // locks (11), the ten colour pieces (12 to 21), the wild piece (22), the strike's spark (23) and the

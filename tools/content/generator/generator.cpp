@@ -48,6 +48,18 @@ for each slot one part and one target, visible from the start. The sets' texture
 take the indexes no reader addresses; every other unaddressed index below 71 holds a small spare
 picture, so that no index is a hole.
 
+The comics are painted. The mask (1) is a 512 x 512 picture: the band colour, dark under the white
+caption, over the area the four bands stretch, and the six pieces of a gold frame at their source
+rectangles, clear inside the panel window (65, 130)-(735, 470) but for a thin edge. In the comic sets
+(3, 5, ... 17) animations 0 to 2 hold the steps of the set's slides, each picture centred on its origin
+and each slide's panel (step 0) large enough to cover the window all along its track; the rain of
+intro slide 2 is one tile laid as the pieces of its frame. Animation 3 holds the two covers, 80 x 48
+of the band colour from their origin. The chapter sets (21, 25, 29, 33) show the chapter's shore in
+animations 0 to 2, one opaque 800 x 600 picture a stage at the top-left of a texture of its own, whose
+free space takes the decorations drawn on them: the storm's litter of stage 0 and the late additions
+in their object steps, which keep their tags and are boxed round their pictures, and the vines of
+chapter 3 (11.0 and 11.1), centred on their origin. The rest of those sets is still placeholder.
+
 The effects set (56) draws from one 512 x 512 picture, "effects.png", so that a pass of particles is
 one run of the sprite batch. Its top quarter holds the 16 ribbon columns of the light trails, 32
 pixels each, the same all along v, soft across u and clear at their sides (0 warm white, 1 cool

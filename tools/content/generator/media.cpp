@@ -1,4 +1,6 @@
+#include "backdrops.h"
 #include "board_art.h"
+#include "comics_art.h"
 #include "data.h"
 #include "effects.h"
 #include "fonts.h"
@@ -30,8 +32,8 @@ const char* const kInterfaceTextureName = "interface.png";
 
 std::string BackdropName(int nTheme)
 {
-    static const char* const kNames[] = {"backdrop_menu.png",     "backdrop_chapter1.png", "backdrop_chapter2.png",
-                                         "backdrop_chapter3.png", "backdrop_chapter4.png", "backdrop_comics.png"};
+    static const char* const kNames[] = {"backdrop_menu.png", "backdrop_chapter1.png", "backdrop_chapter2.png",
+                                         "backdrop_chapter3.png", "backdrop_chapter4.png"};
     return kNames[nTheme];
 }
 
@@ -101,6 +103,7 @@ enum ELayout
     LayoutInterface,
     LayoutHud,   // the in-game set: its own HUD art over a placeholder for the interlude's animations
     LayoutBoard, // the board set
+    LayoutComics,
 };
 
 struct SSetSpec
@@ -113,17 +116,17 @@ struct SSetSpec
 };
 
 const SSetSpec kSets[] = {
-    {3, "set03_intro_slides_a.spr", 5, "intro comics, slides 0-2 (CBack COMICS)", LayoutPlain},
-    {5, "set05_intro_slides_b.spr", 5, "intro comics, slides 3-5", LayoutPlain},
-    {7, "set07_intro_slides_c.spr", 5, "intro comics, slides 6-8", LayoutPlain},
-    {9, "set09_intro_slides_d.spr", 5, "intro comics, slides 9-10", LayoutPlain},
-    {11, "set11_ending_slides_a.spr", 5, "ending comics, slides 0-2 (CBack ENDING)", LayoutPlain},
-    {13, "set13_ending_slides_b.spr", 5, "ending comics, slides 3-5", LayoutPlain},
-    {15, "set15_ending_slides_c.spr", 5, "ending comics, slides 6-8", LayoutPlain},
-    {17, "set17_ending_slides_d.spr", 5, "ending comics, slides 9-11", LayoutPlain},
+    {3, "set03_intro_slides_a.spr", -1, "intro comics, slides 0-2 (CBack COMICS)", LayoutComics},
+    {5, "set05_intro_slides_b.spr", -1, "intro comics, slides 3-5", LayoutComics},
+    {7, "set07_intro_slides_c.spr", -1, "intro comics, slides 6-8", LayoutComics},
+    {9, "set09_intro_slides_d.spr", -1, "intro comics, slides 9-10", LayoutComics},
+    {11, "set11_ending_slides_a.spr", -1, "ending comics, slides 0-2 (CBack ENDING)", LayoutComics},
+    {13, "set13_ending_slides_b.spr", -1, "ending comics, slides 3-5", LayoutComics},
+    {15, "set15_ending_slides_c.spr", -1, "ending comics, slides 6-8", LayoutComics},
+    {17, "set17_ending_slides_d.spr", -1, "ending comics, slides 9-11", LayoutComics},
     {20, "set20_interlude1.spr", 1, "hidden-object scene of chapter 1 (4c+16)", LayoutOpeningScene},
-    {21, "set21_chapter1.spr", 1, "chapter 1 backdrop and its later interlude (4c+17); real treasures in 3 and 5",
-     LayoutChapterScene},
+    {21, "set21_chapter1.spr", 1,
+     "chapter 1 backdrop by stage and its later interlude (4c+17); real treasures in 3 and 5", LayoutChapterScene},
     {24, "set24_interlude2.spr", 2, "hidden-object scene of chapter 2", LayoutOpeningScene},
     {25, "set25_chapter2.spr", 2, "chapter 2 backdrop and interlude; real treasures in 3 and 5", LayoutChapterScene},
     {28, "set28_interlude3.spr", 3, "hidden-object scene of chapter 3", LayoutOpeningScene},
@@ -206,33 +209,38 @@ Bytes BuildMediaPack(const SFaces& faces, CCatalogue& catalogue)
     NamedTextures painted;
     const STreasures treasures = PaintTreasures();
     const SScreenSets screens = BuildScreenSets(faces);
+    NamedTextures paintings;
     for (const SSetSpec& entry : kSets)
     {
-        SSpriteSet set = entry.m_Layout == LayoutOpeningScene ? MakePlaceholderSet(entry.m_nTheme, {0}, {2})
-                         : entry.m_Layout == LayoutChapterScene
-                             ? MakePlaceholderSet(entry.m_nTheme, {0, 1, 2}, {6, 7, 8})
-                         : entry.m_Layout == LayoutScreen    ? screens.m_Sets.at(entry.m_nIndex)
-                         : entry.m_Layout == LayoutEffects   ? effects.m_Set
-                         : entry.m_Layout == LayoutInterface ? ui.m_Set
-                         : entry.m_Layout == LayoutHud       ? MakeHudSet(MakePlaceholderSet(-1), painted)
-                         : entry.m_Layout == LayoutBoard     ? MakeBoardSet(painted)
-                                                             : MakePlaceholderSet(entry.m_nTheme);
-        // The chapter sheets carry the goal's treasures among their placeholders.
+        SSpriteSet set = entry.m_Layout == LayoutOpeningScene   ? MakePlaceholderSet(entry.m_nTheme, {0}, {2})
+                         : entry.m_Layout == LayoutChapterScene ? MakePlaceholderSet(-1, {}, {6, 7, 8})
+                         : entry.m_Layout == LayoutScreen       ? screens.m_Sets.at(entry.m_nIndex)
+                         : entry.m_Layout == LayoutEffects      ? effects.m_Set
+                         : entry.m_Layout == LayoutInterface    ? ui.m_Set
+                         : entry.m_Layout == LayoutHud          ? MakeHudSet(MakePlaceholderSet(-1), painted)
+                         : entry.m_Layout == LayoutBoard        ? MakeBoardSet(painted)
+                         : entry.m_Layout == LayoutComics       ? BuildComicSet(entry.m_nIndex, &paintings)
+                                                                : MakePlaceholderSet(entry.m_nTheme);
+        // A chapter set's theme is its chapter: its backdrops by stage, and the goal's treasures.
         if (entry.m_Layout == LayoutChapterScene)
+        {
+            AddChapterBackdrops(set, entry.m_nTheme, &paintings);
             AddTreasures(set, entry.m_nTheme, treasures, painted);
+        }
         pack.SetEntry(entry.m_nIndex, entry.m_pszName, WriteSpriteSet(set));
         const bool bReal = entry.m_Layout == LayoutScreen || entry.m_Layout == LayoutEffects ||
                            entry.m_Layout == LayoutInterface || entry.m_Layout == LayoutHud ||
-                           entry.m_Layout == LayoutBoard;
+                           entry.m_Layout == LayoutBoard || entry.m_Layout == LayoutComics;
         catalogue.Add("media.qlp", entry.m_nIndex, entry.m_pszName, "sprite set", entry.m_pszUse, !bReal);
     }
 
     // The textures the sets name take the free places first.
     image(pack.FreeIndex(kAddressedEntries), kTilesName, PaintTiles(), "gem tiles of every placeholder set (by name)",
           true);
-    for (const SNamedPicture& texture : screens.m_Textures)
+    for (const SNamedTexture& texture : screens.m_Textures)
         image(pack.FreeIndex(kAddressedEntries), texture.m_Name, texture.m_Picture, texture.m_Use, false);
-    for (int nTheme = 1; nTheme < 6; ++nTheme)
+    // Themes 1 to 4 are the opening scenes' backdrops; the menu and the comics paint their own.
+    for (int nTheme = 1; nTheme < 5; ++nTheme)
         image(pack.FreeIndex(kAddressedEntries), BackdropName(nTheme), PaintBackdrop(nTheme),
               "backdrop picture of the screen sets (by name)", true);
     image(pack.FreeIndex(kAddressedEntries), kEffectsTextureName, effects.m_Texture,
@@ -241,6 +249,8 @@ Bytes BuildMediaPack(const SFaces& faces, CCatalogue& catalogue)
           "windows' pieces, cursors and speakers of the interface set (by name)", false);
     for (const SNamedTexture& texture : painted)
         image(pack.FreeIndex(kAddressedEntries), texture.m_Name, texture.m_Picture, texture.m_Use, false);
+    for (const SNamedTexture& painting : paintings)
+        image(pack.FreeIndex(kAddressedEntries), painting.m_Name, painting.m_Picture, painting.m_Use, false);
     for (int i = pack.FreeIndex(kAddressedEntries); i < kAddressedEntries; i = pack.FreeIndex(kAddressedEntries))
     {
         std::string name = "spare" + std::to_string(i) + ".png";

@@ -11,7 +11,7 @@ SScreenSets BuildScreenSets(const SFaces& faces)
     AddLevelPanelSet(sets);
     thread.join();
     sets.m_Sets.insert(chapters.m_Sets.begin(), chapters.m_Sets.end());
-    for (SNamedPicture& picture : chapters.m_Textures)
+    for (SNamedTexture& picture : chapters.m_Textures)
         sets.m_Textures.push_back(std::move(picture));
     return sets;
 }

@@ -9,17 +9,10 @@
 #include <string>
 #include <vector>
 
-struct SNamedPicture
-{
-    std::string m_Name;
-    CImage m_Picture;
-    std::string m_Use;
-};
-
 struct SScreenSets
 {
     std::map<int, SSpriteSet> m_Sets; // by media-pack entry
-    std::vector<SNamedPicture> m_Textures;
+    std::vector<SNamedTexture> m_Textures;
 };
 
 SScreenSets BuildScreenSets(const SFaces& faces);
