@@ -1,5 +1,5 @@
 // The comics of the data set played through the game's own frame move and mouse callback: the intro
-// from the menu's turn to the first interlude, its slides left to run or clicked through, and the
+// from a click on the menu's play hot spot to the first interlude, its slides left to run or clicked through, and the
 // ending into the credits, with the intro's end saved and no failure in the log.
 #include "device_fixture.h"
 #include "screens/back.h"
@@ -109,9 +109,24 @@ TEST_F(ComicsRun, TheIntroRunsFromTheMenusTurnToTheFirstInterludeWithOrWithoutCl
         SaveProgress();
         ASSERT_EQ(SavedSlot(6), 0);
         std::remove((m_Dir / "error.log").c_str());
+        // The last run ended in the middle of its turn to the interlude.
+        g_bTransitionActive = 0;
         SetGameMode(GameModeMainMenu, 0, 0);
-        // The play hot spot of a player who has not seen the intro.
-        BeginTransition(GameModeComics, 0, 0, TransitionTurn);
+        ASSERT_EQ(g_Back.GetState(), MENU);
+        Frame(kFrame);
+        // The play hot spot, pressed and released at its centre, turns a player who has not seen the
+        // intro to the comics.
+        CSprite play(1, 0, 0);
+        const SpriteBox box = play.GetFrameRect(g_Back.m_Sheet);
+        const int x = box.m_iX + box.m_iW / 2, y = box.m_iY + box.m_iH / 2;
+        MouseProc(true, false, false, false, false, 0, x, y);
+        Frame(kFrame);
+        MouseProc(false, false, false, false, false, 0, x, y);
+        for (int n = 0; n < 20 && !g_bTransitionActive; ++n)
+            Frame(kFrame);
+        ASSERT_TRUE(g_bTransitionActive);
+        EXPECT_EQ(g_iTransitionMode, GameModeComics);
+        EXPECT_EQ(g_iTransitionA, 0);
         const std::vector<SSlidePlayed> slides = PlayUntil(GameModeHiddenObjects, fClickAt);
 
         EXPECT_EQ(Sheets(slides), (std::vector<int>{3, 3, 3, 5, 5, 5, 7, 7, 7, 9, 9}));
