@@ -12,6 +12,7 @@
 #include "screens/interface_manager.h"
 #include "screens/level_scene.h"
 #include "screens/tips.h"
+#include "shell/credits.h"
 #include "shell/device_callbacks.h"
 #include "shell/display_mode.h"
 #include "shell/game_modes.h"
@@ -192,8 +193,11 @@ void UpdateMode(float dt, float t)
         if (!bBlocked)
             g_Back.Update(dt, t);
         break;
+    case GameModeCredits:
+        // Never skipped: the clock stands in a transition, but the sparks and texts go on.
+        UpdateCredits(dt, t);
+        break;
     default:
-        // The credits run their own clock and texts; they come with the credits screen.
         break;
     }
 }
@@ -283,8 +287,10 @@ void RenderMode(float dt, float t, double fTime)
     case GameModeLevelScene:
         g_LevelScene.Render(dt, t, 0);
         break;
+    case GameModeCredits:
+        RenderCredits(dt, fTime);
+        break;
     default:
-        // The credits draw themselves; they come with the credits screen.
         break;
     }
 }

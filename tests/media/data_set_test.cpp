@@ -1,11 +1,13 @@
 // The data set that the build writes beside the executable: every entry that the game addresses is
 // there, of its kind, and follows the rules of the packs.
+#include "media/bitmap_font.h"
 #include "media/paths.h"
 #include "media/resource_pack.h"
 #include "media/sound_manager.h"
 #include "media/sprite.h"
 #include "media_fixture.h"
 #include "platform/system.h"
+#include "support/game_strings.h"
 
 #include <algorithm>
 #include <array>
@@ -1024,6 +1026,31 @@ TEST(DataSet, TheStringTableHoldsEveryIdInItsAlphabet)
         }
     }
     EXPECT_EQ(p, s.size());
+}
+
+TEST(DataSet, TheCreditLinesFitTheirColumnsAndTheLowestClearsTheHint)
+{
+    CGameFolder folder;
+    CStringTable table;
+    ASSERT_TRUE(LoadGameStrings(table));
+    // The fonts as the device callback sets them: 0 for the lines, 1 for the headings and the hint.
+    CBitmapFont fonts[2];
+    fonts[0].m_iSpacing = -3;
+    fonts[1].m_iSpacing = -1;
+    ASSERT_EQ(fonts[0].Load(59, 58, nullptr), 0);
+    ASSERT_EQ(fonts[1].Load(60, 61, nullptr), 0);
+    auto width = [&](int iFont, int id) { return fonts[iFont].GetTextWidth(table.GetGlyphs(id), table.GetLength(id)); };
+    // Each column is centred on x 200 or 600 and must stay in its half of the screen.
+    const std::set<int> headings = {188, 190, 192, 194, 198, 201};
+    for (int id = 188; id <= 205; ++id)
+    {
+        const int w = width(headings.count(id) ? 1 : 0, id);
+        EXPECT_GT(w, 0) << "string " << id;
+        EXPECT_LT(w, 380) << "string " << id;
+    }
+    // String 197 comes at y 590 in a lower column, beside the hint centred on x 400 at y 560.
+    EXPECT_LT(width(0, 197), 250);
+    EXPECT_LT(width(0, 197) / 2 + width(1, 54) / 2, 200) << "the hint and the line overlap";
 }
 
 TEST(DataSet, TheLogosAndThePublisherListArePictures)
