@@ -552,7 +552,12 @@ TEST_F(CreditsImage, AFrameShowsTheEmblemOnTheCentreAndTheFirstHeadingInItsColum
     const DWORD middle =
         ReadBack(400 + (emblem.left + emblem.right) / 2, 280 + (emblem.top + emblem.bottom) / 2, 1, 1)[0];
     EXPECT_GT(Channel(middle, 16), 150) << std::hex << middle;
-    EXPECT_GT(Channel(middle, 16), Channel(middle, 0) + 50) << "gold, " << std::hex << middle;
+    // Its gold rim shows round the centre.
+    const int w0 = emblem.right - emblem.left, h0 = emblem.bottom - emblem.top;
+    int nGold = 0;
+    for (DWORD p : ReadBack(400 + emblem.left, 280 + emblem.top, w0, h0))
+        nGold += Channel(p, 16) > 150 && Channel(p, 16) > Channel(p, 0) + 50;
+    EXPECT_GT(nGold, w0 * h0 / 20) << "gold";
 
     // The glyphs stand on the flyer's y as their baseline; the hint's top is at 560.
     const int x = static_cast<int>(heading.m_fStartX), y = static_cast<int>(heading.m_fStartY);
