@@ -94,6 +94,39 @@ SDirectory ReadDirectory(const std::string& path)
     return ::testing::AssertionSuccess();
 }
 
+// A picture of the pack decoded as RGBA bytes, row by row; empty when it does not decode.
+struct SRgba
+{
+    uint32_t m_nWidth = 0;
+    std::vector<uint8_t> m_Pixels;
+    const uint8_t* At(int x, int y) const { return &m_Pixels.at((static_cast<size_t>(y) * m_nWidth + x) * 4); }
+};
+
+SRgba DecodeRgba(const Bytes& png)
+{
+    SRgba picture;
+    png_image image;
+    std::memset(&image, 0, sizeof(image));
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, png.data(), png.size()))
+        return picture;
+    image.format = PNG_FORMAT_RGBA;
+    picture.m_Pixels.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, picture.m_Pixels.data(), 0, nullptr))
+        picture.m_Pixels.clear();
+    picture.m_nWidth = image.width;
+    return picture;
+}
+
+// The one piece of a step's frame; null when the frame is missing or holds more.
+const SpritePiece* OnlyPiece(const CSpriteSet& set, int iAnim, int iStep)
+{
+    CSprite sprite(iAnim, 0, 0);
+    sprite.m_iStep = iStep;
+    const SpriteFrame* pFrame = sprite.GetFrame(set);
+    return pFrame && pFrame->m_Pieces.size() == 1 ? set.GetPiece(pFrame->m_Pieces[0]) : nullptr;
+}
+
 int AlphabetLength()
 {
     Bytes strings = ReadBinaryFile(kGame + "/Resources/strings.qls");
@@ -255,14 +288,9 @@ TEST(DataSet, TheEffectsSetHoldsEveryPictureOnOneTextureBelowItsRibbons)
     EXPECT_GE(reach.GetWidth(set), 44);
 
     // The ribbons: 16 columns in the top quarter, each the same all along v and clear at its sides.
-    png_image image;
-    std::memset(&image, 0, sizeof(image));
-    image.version = PNG_IMAGE_VERSION;
-    ASSERT_TRUE(png_image_begin_read_from_memory(&image, png.data(), png.size()));
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
-    ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr));
-    auto at = [&](int x, int y) { return &pixels[(static_cast<size_t>(y) * nWidth + x) * 4]; };
+    const SRgba texture = DecodeRgba(png);
+    ASSERT_FALSE(texture.m_Pixels.empty());
+    auto at = [&](int x, int y) { return texture.At(x, y); };
     const int nColumn = static_cast<int>(nWidth) / 16;
     for (int s = 0; s < 16; ++s)
     {
@@ -274,6 +302,32 @@ TEST(DataSet, TheEffectsSetHoldsEveryPictureOnOneTextureBelowItsRibbons)
         for (int y = 1; y < nRibbons; ++y)
             for (int x = s * nColumn; x < (s + 1) * nColumn; ++x)
                 nDiffering += std::memcmp(at(x, y), at(x, 0), 4) != 0;
+        EXPECT_EQ(nDiffering, 0);
+    }
+
+    // The pieces a cleared group throws are the board's own, texel for texel: the ten colour pieces
+    // and, last, the wild piece's frame.
+    CSpriteSet board;
+    ASSERT_EQ(board.Load(67), 0);
+    const SRgba boardTexture =
+        DecodeRgba(Entry(L"media.qlp", g_ResourcePack.FindEntry(L"media.qlp", board.GetTextureName(0))));
+    ASSERT_FALSE(boardTexture.m_Pixels.empty());
+    for (int t = 0; t < 11; ++t)
+    {
+        SCOPED_TRACE("thrown piece " + std::to_string(t));
+        const SpritePiece* pThrown = OnlyPiece(set, 19, t);
+        const SpritePiece* pShown = OnlyPiece(board, t < 10 ? 12 + t : 22, 0);
+        ASSERT_TRUE(pThrown && pShown);
+        const SpriteRect* a = set.GetRect(pThrown->m_iRect);
+        const SpriteRect* b = board.GetRect(pShown->m_iRect);
+        ASSERT_EQ(b->m_byTexture, 0);
+        ASSERT_EQ(std::vector<int>({pThrown->m_iDx, pThrown->m_iDy, a->m_iW, a->m_iH}),
+                  std::vector<int>({pShown->m_iDx, pShown->m_iDy, b->m_iW, b->m_iH}));
+        int nDiffering = 0;
+        for (int y = 0; y < a->m_iH; ++y)
+            for (int x = 0; x < a->m_iW; ++x)
+                nDiffering +=
+                    std::memcmp(at(a->m_iX + x, a->m_iY + y), boardTexture.At(b->m_iX + x, b->m_iY + y), 4) != 0;
         EXPECT_EQ(nDiffering, 0);
     }
 }
