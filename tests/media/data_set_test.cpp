@@ -121,6 +121,15 @@ struct SPixels
     return ::testing::AssertionSuccess();
 }
 
+// The one piece of a step's frame; null when the frame is missing or holds more.
+const SpritePiece* OnlyPiece(const CSpriteSet& set, int iAnim, int iStep)
+{
+    CSprite sprite(iAnim, 0, 0);
+    sprite.m_iStep = iStep;
+    const SpriteFrame* pFrame = sprite.GetFrame(set);
+    return pFrame && pFrame->m_Pieces.size() == 1 ? set.GetPiece(pFrame->m_Pieces[0]) : nullptr;
+}
+
 int AlphabetLength()
 {
     Bytes strings = ReadBinaryFile(kGame + "/Resources/strings.qls");
@@ -296,6 +305,32 @@ TEST(DataSet, TheEffectsSetHoldsEveryPictureOnOneTextureBelowItsRibbons)
         for (int y = 1; y < nRibbons; ++y)
             for (int x = s * nColumn; x < (s + 1) * nColumn; ++x)
                 nDiffering += std::memcmp(at(x, y), at(x, 0), 4) != 0;
+        EXPECT_EQ(nDiffering, 0);
+    }
+
+    // The pieces a cleared group throws are the board's own, texel for texel: the ten colour pieces
+    // and, last, the wild piece's frame.
+    CSpriteSet board;
+    ASSERT_EQ(board.Load(67), 0);
+    SPixels boardTexture;
+    ASSERT_TRUE(
+        DecodePicture(Entry(L"media.qlp", g_ResourcePack.FindEntry(L"media.qlp", board.GetTextureName(0))), &boardTexture));
+    for (int t = 0; t < 11; ++t)
+    {
+        SCOPED_TRACE("thrown piece " + std::to_string(t));
+        const SpritePiece* pThrown = OnlyPiece(set, 19, t);
+        const SpritePiece* pShown = OnlyPiece(board, t < 10 ? 12 + t : 22, 0);
+        ASSERT_TRUE(pThrown && pShown);
+        const SpriteRect* a = set.GetRect(pThrown->m_iRect);
+        const SpriteRect* b = board.GetRect(pShown->m_iRect);
+        ASSERT_EQ(b->m_byTexture, 0);
+        ASSERT_EQ(std::vector<int>({pThrown->m_iDx, pThrown->m_iDy, a->m_iW, a->m_iH}),
+                  std::vector<int>({pShown->m_iDx, pShown->m_iDy, b->m_iW, b->m_iH}));
+        int nDiffering = 0;
+        for (int y = 0; y < a->m_iH; ++y)
+            for (int x = 0; x < a->m_iW; ++x)
+                nDiffering +=
+                    std::memcmp(at(a->m_iX + x, a->m_iY + y), boardTexture.At(b->m_iX + x, b->m_iY + y), 4) != 0;
         EXPECT_EQ(nDiffering, 0);
     }
 }

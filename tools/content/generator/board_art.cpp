@@ -737,6 +737,10 @@ SSpriteSet MakeBoardSet(NamedTextures& textures)
     return art.m_Set;
 }
 
+CImage PaintBoardPiece(int nType) { return PaintPiece(nType, false); }
+
+CImage PaintBoardWild() { return PaintWild(false); }
+
 std::vector<int> AddPieceFrames(SSpriteSet& set)
 {
     const SBoardArt art = PaintBoardArt();

@@ -17,6 +17,10 @@ SSpriteSet MakeBoardSet(NamedTextures& textures);
 // The ten colour pieces as frames of another set, on the board's texture (which the set names, once):
 // frame t is colour type t as the board draws it.
 std::vector<int> AddPieceFrames(SSpriteSet& set);
+// Colour piece t (0 to 9) and the wild piece's frame, painted as the board set shows them, for a set
+// that keeps its own pictures on a texture of its own.
+CImage PaintBoardPiece(int nType);
+CImage PaintBoardWild();
 
 // The in-game interface set, entry 49, over a placeholder set whose animations 2 and 3 it keeps: the
 // HUD's panels, bars, lights and button (animation 0), the timer (1) and the power-ups' pictures (4).

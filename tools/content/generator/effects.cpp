@@ -1,6 +1,7 @@
 #include "effects.h"
 
 #include "art.h"
+#include "board_art.h"
 #include "palette.h"
 
 #include <algorithm>
@@ -320,9 +321,10 @@ std::vector<SPicture> PaintPictures()
     // 18: five ice shards.
     for (int i = 0; i < 5; ++i)
         AddCentred(pictures, 18, i, PaintShard(14, 20, 180 + i, Rgb(0xF0FAFF), Rgb(0x7CC4EE)));
-    // 19: the pieces by type, the wild piece last.
-    for (int i = 0; i < 11; ++i)
-        AddCentred(pictures, 19, i, PaintPiece(i, 36));
+    // 19: the pieces by type as the board shows them, the wild piece's frame last.
+    for (int i = 0; i < 10; ++i)
+        AddCentred(pictures, 19, i, PaintBoardPiece(i));
+    AddCentred(pictures, 19, 10, PaintBoardWild());
     // 20: three stone chips, 21: four splinters of a block, 22: five shards of each kind of layer.
     for (int i = 0; i < 3; ++i)
         AddCentred(pictures, 20, i, PaintShard(14, 14, 200 + i, Rgb(0xCFC9D8), Rgb(0x77718A)));
