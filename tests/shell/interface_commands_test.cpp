@@ -535,6 +535,21 @@ TEST_F(InterfaceCommands, LeavingSavesAndTurnsAwayAtOnceWithHighDetailAndTheFirs
         EXPECT_EQ(g_Progress.gameFinished(), bFullReset ? 0 : c.bFinished);
         EXPECT_EQ(g_Board.m_iGroupCount, c.iMode == GameModePuzzle ? 0 : 4) << "the board's marks go in the puzzle";
     }
+
+    // Clicked, the windows go inside the pass that sent the click.
+    ResetState();
+    MakeProfiles({L"Runner"}, 0);
+    g_GameMode = GameModePuzzle;
+    OpenPauseWindow();
+    OpenLeaveGameWindow();
+    SettleWindows();
+    const CInterfaceElement* pLeave = g_InterfaceManager.FindElement(ID_CONFIRMLEAVE);
+    ASSERT_NE(pLeave, nullptr);
+    const int x = pLeave->x + pLeave->w / 2, y = pLeave->y + pLeave->h / 2;
+    for (bool bDown : {false, false, false, false, false, true, true, false})
+        MouseFrame(bDown, x, y);
+    EXPECT_EQ(g_InterfaceManager.GetWindowCount(), 0);
+    EXPECT_EQ(g_iTransitionPhase, 1);
 }
 
 TEST_F(InterfaceCommands, QuittingSavesTheProgressAndTheHighScoresAndEndsTheProgram)
