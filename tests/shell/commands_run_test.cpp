@@ -41,6 +41,11 @@ protected:
         StringCchPrintfW(g_szTempFile, MAX_PATH, L"%sdata.tmp", g_szUserDataFolder);
         ASSERT_TRUE(LoadGameStrings(m_Strings));
         g_pStringTable = &m_Strings;
+        // A start of the game: the loading runs from its first step.
+        g_iLoadingStep = 0;
+        g_fLoadingProgress = 0;
+        g_TickFlags.Reset();
+        g_bPauseAllowed = 0;
         // The start-up's reads, in its order.
         LoadUsers();
         LoadProgress();
@@ -69,6 +74,8 @@ protected:
         g_bQuitting = 0;
         g_bPauseAllowed = 0;
         g_bHighDetail = 1;
+        g_iLoadingStep = 0;
+        g_fLoadingProgress = 0;
         g_szExeFolder[0] = g_szUserDataFolder[0] = g_szTempFile[0] = 0;
     }
 
