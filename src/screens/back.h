@@ -116,8 +116,10 @@ public:
           m_fOffsetY = 0.0f;
     // The a and b of the last state change.
     int m_iArgA = 0, m_iArgB = 0;
-    // The main menu's pressed flags and hover timers.
+    // The main menu's pressed flags and hover timers: play, options, high scores, quit.
     float m_fHotSpot[4] = {}, m_fHover[4] = {};
+    // Set while the interlude's pause window is open.
+    BYTE m_bPauseOpen = 0;
     // The publisher logos: the one shown, its phase (fade-in, hold, fade-out), its alpha or hold time,
     // the count the list named and the names, which go with the state.
     int m_iLogo = -1;

@@ -4,8 +4,10 @@
 
 #include "screens/interface_manager.h"
 
-// The one dispatcher of every element event; it always returns 0. Its actions come with the windows'
-// commands.
+// The one dispatcher of every element event: profiles, options, high scores, quitting, leaving a level
+// and the play style. It always returns 0.
 int OnInterfaceCommand(InterfaceCommand command);
 
+// Opens the pause window in play and in the interlude, unless one is open or a window blocks input;
+// in every mode the info box fades out.
 void PauseGame();

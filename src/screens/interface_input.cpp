@@ -61,7 +61,7 @@ void CInterfaceManager::StartConversation(CInterfaceElement* p)
     }
 }
 
-void CInterfaceManager::UpdateElements(float dt)
+bool CInterfaceManager::UpdateElements(float dt)
 {
     g_fCaretBlink += dt;
     if (g_fCaretBlink > 0.5f)
@@ -70,7 +70,7 @@ void CInterfaceManager::UpdateElements(float dt)
     // The interface takes no input while a transition runs, and the windows below a closing or fading
     // one wait.
     if (!pFocus || g_bTransitionActive || pFocus->m_bClosing || pFocus->m_fFading != 0)
-        return;
+        return true;
     m_iDragDx = g_LeftButtonEdge == MouseEdgeHeld ? g_iMouseX - g_iLastMouseX : 0;
     m_iDragDy = g_LeftButtonEdge == MouseEdgeHeld ? g_iMouseY - g_iLastMouseY : 0;
     g_iLastMouseX = g_iMouseX;
@@ -79,7 +79,8 @@ void CInterfaceManager::UpdateElements(float dt)
     // ends the pass.
     for (int i = 0; i < pFocus->m_Elements.GetSize(); ++i)
         if (!pFocus->m_Elements[i]->m_bDisabled && !UpdateElement(pFocus, pFocus->m_Elements[i], dt))
-            return;
+            return false;
+    return true;
 }
 
 bool CInterfaceManager::UpdateElement(CInterfaceWindow* pWindow, CInterfaceElement* p, float dt)

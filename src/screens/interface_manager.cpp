@@ -522,7 +522,8 @@ void CInterfaceManager::RemoveWindow(int i)
 void CInterfaceManager::Update(float dt, float)
 {
     UpdateWindows(dt);
-    UpdateElements(dt);
+    if (UpdateElements(dt))
+        UpdateInfoBox(dt);
 }
 
 namespace

@@ -244,15 +244,13 @@ public:
     // A framed box with a caption on its top edge.
     void DrawFrame(int iStyle, int x, int y, int w, int h, int iString, float fAlpha);
 
-    // The info box. Until its timing and drawing come, asking only records the row.
-    void ShowInfoBox(int iRow) { m_iBoxRow = iRow; }
-    void HideInfoBox()
-    {
-        m_iBoxRow = -1;
-        m_fBoxAlpha = 0;
-    }
-    // Opens a conversation once per profile: the new window, or null when it was shown before or the
-    // id is none of the conversations.
+    // The hover help: asks for a row of InfoBoxRows, -1 (or any row outside the table) for none. The box
+    // shows after a second's delay and fades out once no row is asked for.
+    void ShowInfoBox(int iRow);
+    // The box vanishes at once.
+    void HideInfoBox();
+    // Opens a conversation of id 71 to 78 once per game: the new window, or null when it was shown
+    // before or the id names none.
     CInterfaceWindow* ShowConversation(int iConversation);
 
     // A typed character and a key that went down, for the name fields.
@@ -273,11 +271,22 @@ public:
     HRESULT OnDestroyDevice();
     IDirect3DDevice9* GetDevice() const { return m_pDevice; }
 
-    // The info box's state.
+    // The info box's state: its alpha, the row asked for and the row being shown (which stays while
+    // the box fades out), the text's scroll in pixels and how far it can go, the seconds of scroll
+    // pause left, the pop's amplitude and phase, the seconds before it shows, the row's string, whether
+    // the text is taller than the box, and the box on the screen.
     float m_fBoxAlpha = 0;
     int m_iBoxRow = -1;
     int m_iBoxLastRow = -1;
+    float m_fBoxScroll = 0;
+    float m_fBoxOverflow = 0;
+    float m_fBoxPause = 0;
+    float m_fBoxBounce = 0;
+    float m_fBoxBouncePhase = 0;
     float m_fBoxDelay = 1.0f;
+    int m_iBoxStringId = -1;
+    BYTE m_bBoxScrolls = 0;
+    RECT m_BoxRect = {0, 0, 0, 0};
 
 private:
     // Reads one element at the reading position and appends it (with the bar or close button it needs);
@@ -298,8 +307,10 @@ private:
     static int GetWrappedHeight(int iFont, int iWidth, int iString);
 
     void UpdateWindows(float dt);
-    // The mouse on the focus window's elements.
-    void UpdateElements(float dt);
+    // The mouse on the focus window's elements; false when an element ended the pass.
+    bool UpdateElements(float dt);
+    // The info box's delay, pop, fades and scrolling, at the end of a pass no element ended.
+    void UpdateInfoBox(float dt);
     // Each false when the pass ends there.
     bool UpdateElement(CInterfaceWindow* pWindow, CInterfaceElement* pElement, float dt);
     bool UpdateConversation(CInterfaceWindow* pWindow, CInterfaceElement* pElement, float dt);
@@ -320,6 +331,7 @@ private:
 
     void RenderElement(CInterfaceWindow* pWindow, CInterfaceElement* pElement, float time);
     void RenderConversation(CInterfaceWindow* pWindow);
+    void RenderInfoBox();
 
     CGrowableArray<CInterfaceWindow*> m_Windows;
     IDirect3DDevice9* m_pDevice = nullptr;
@@ -331,6 +343,15 @@ private:
 };
 
 extern CInterfaceManager g_InterfaceManager;
+
+// The info box's rows: string id, x, y, w, h. An x of -1 centres the box on the screen's width, an h of
+// -1 fits the box to its text.
+constexpr int INFO_BOX_ROWS = 34;
+struct SInfoBoxRow
+{
+    int m_iString, x, y, w, h;
+};
+extern const SInfoBoxRow InfoBoxRows[INFO_BOX_ROWS];
 
 // The element input's state across frames.
 extern float g_fCaretBlink;

@@ -102,6 +102,7 @@ void CInterfaceManager::Render(float time)
         for (int k = 0; k < pWindow->m_Elements.GetSize(); ++k)
             RenderElement(pWindow, pWindow->m_Elements[k], time);
     }
+    RenderInfoBox();
     g_pSprite->Flush();
     SetFilters(m_pDevice, D3DTEXF_LINEAR);
 }

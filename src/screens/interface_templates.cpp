@@ -299,13 +299,3 @@ CInterfaceWindow* OpenTipWindow(int iTip, BYTE bBlocksInput, int k)
         pArrow->x = pArrow->w = iTip == 55 ? 160 + 69 * k : 258 + 95 * k;
     return pWindow;
 }
-
-CInterfaceWindow* CInterfaceManager::ShowConversation(int iConversation)
-{
-    // Each conversation shows once per player; an id that is none shows nothing.
-    if (iConversation < CONVERSATION_FIRST || iConversation > CONVERSATION_LAST ||
-        g_Progress.conversationShown(iConversation))
-        return nullptr;
-    g_Progress.conversationShown(iConversation) = 1;
-    return OpenConversationWindow(iConversation);
-}

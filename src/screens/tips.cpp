@@ -1,5 +1,62 @@
 #include "screens/tips.h"
 
-void ShowTip(int, BYTE, BYTE) {}
+#include "game/board.h"
+#include "media/sound_manager.h"
+#include "screens/interface_manager.h"
+#include "screens/interface_templates.h"
+#include "shell/frame.h"
+#include "shell/player_files.h"
 
-void RequestTip(float, int, BYTE, BYTE) {}
+namespace
+{
+
+constexpr int kTipSound = 25;
+// The tip that points at the charged power-up bar.
+constexpr int kChargedBarTip = 55;
+constexpr int kConversationLast = CONVERSATION_FIRST + CONVERSATION_ROWS - 1;
+
+bool IsTip(int iTip) { return iTip >= TIP_TEMPLATE_FIRST && iTip < TIP_TEMPLATE_FIRST + TIP_TEMPLATE_COUNT; }
+
+// The first power-up bar whose charge has reached its threshold, or 0 when none has.
+int FirstChargedBar()
+{
+    const float* pThresholds = g_PowerUpThresholds[g_Board.m_iGameType];
+    for (int k = 0; k < PowerUpCount; ++k)
+        if (g_Board.m_afCharge[k] >= pThresholds[k])
+            return k;
+    return 0;
+}
+
+} // namespace
+
+void ShowTip(int iTip, BYTE bForce, BYTE bBlocksInput)
+{
+    if (!IsTip(iTip) || (g_Progress.tipShown(iTip) && !bForce))
+        return;
+    // The board's highlight must not stay under the tip.
+    g_InterfaceManager.HideInfoBox();
+    g_Board.ClearMarks(true);
+    g_Progress.tipShown(iTip) = 1;
+    // The tip of a complete slot aims at the first slot; the slots come with the hidden-object scene.
+    OpenTipWindow(iTip, bBlocksInput, iTip == kChargedBarTip ? FirstChargedBar() : 0);
+    PlaySoundCue(kTipSound);
+}
+
+void RequestTip(float fDelay, int iTip, BYTE bForce, BYTE bBlocksInput)
+{
+    if (!IsTip(iTip) || g_fPendingTipDelay > 0 || (g_Progress.tipShown(iTip) && !bForce))
+        return;
+    g_fPendingTipDelay = fDelay;
+    g_iPendingTip = iTip;
+    g_bPendingTipForce = bForce;
+    g_bPendingTipBlocksInput = bBlocksInput;
+}
+
+CInterfaceWindow* CInterfaceManager::ShowConversation(int iConversation)
+{
+    if (iConversation < CONVERSATION_FIRST || iConversation > kConversationLast ||
+        g_Progress.conversationShown(iConversation))
+        return nullptr;
+    g_Progress.conversationShown(iConversation) = 1;
+    return OpenConversationWindow(iConversation);
+}

@@ -459,11 +459,11 @@ void UpdateProfileTexts()
 {
     if (g_pStringTable)
     {
+        // Every name, however many: the list box counts one selectable line a profile, and a line it
+        // did not show would select a player nobody could see.
         std::wstring list;
         for (int i = 0; i < g_Profiles.GetSize(); ++i)
             list += std::wstring(g_Profiles[i]->name) + L"\n";
-        if (list.size() > MAX_PATH - 1)
-            list.resize(MAX_PATH - 1);
         g_pStringTable->SetString(25, list.c_str());
 
         wchar_t szGreeting[MAX_PATH];

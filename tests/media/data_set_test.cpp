@@ -5,6 +5,7 @@
 #include "media/resource_pack.h"
 #include "media/sound_manager.h"
 #include "media/sprite.h"
+#include "media/string_table.h"
 #include "media_fixture.h"
 #include "platform/system.h"
 #include "support/game_strings.h"
@@ -1086,6 +1087,85 @@ TEST(DataSet, TheCreditLinesFitTheirColumnsAndTheLowestClearsTheHint)
     // String 197 comes at y 590 in a lower column, beside the hint centred on x 400 at y 560.
     EXPECT_LT(width(0, 197), 250);
     EXPECT_LT(width(0, 197) / 2 + width(1, 54) / 2, 200) << "the hint and the line overlap";
+}
+
+namespace
+{
+
+// The built string table and the fonts of the windows' texts, measured as the windows wrap them.
+class CGameTexts
+{
+public:
+    ::testing::AssertionResult Load()
+    {
+        FILE* pFile = std::fopen((kGame + "/Resources/strings.qls").c_str(), "rb");
+        const bool bLoaded = pFile && m_Strings.Load(pFile);
+        if (pFile)
+            std::fclose(pFile);
+        if (!bLoaded)
+            return ::testing::AssertionFailure() << "the string table does not load";
+        const int kEntries[4][2] = {{59, 58}, {60, 61}, {62, 63}, {64, 65}};
+        for (int i = 0; i < 4; ++i)
+            if (m_Fonts[i].Load(kEntries[i][0], kEntries[i][1], nullptr) != 0)
+                return ::testing::AssertionFailure() << "font " << i << " does not load";
+        return ::testing::AssertionSuccess();
+    }
+    int WrappedHeight(int iFont, int iWidth, int id) const
+    {
+        const CBitmapFont& font = m_Fonts[iFont];
+        return font.GetWrappedHeight(iWidth, font.m_iLineHeight, m_Strings.GetGlyphs(id), m_Strings.GetLength(id));
+    }
+    int Width(int iFont, int id) const
+    {
+        return m_Fonts[iFont].GetTextWidth(m_Strings.GetGlyphs(id), m_Strings.GetLength(id));
+    }
+
+private:
+    CStringTable m_Strings;
+    CBitmapFont m_Fonts[4];
+};
+
+} // namespace
+
+TEST(DataSet, TheWindowsTextsFitTheirBoxesAndTheScreen)
+{
+    CGameFolder folder;
+    CGameTexts texts;
+    ASSERT_TRUE(texts.Load());
+    CInterfaceArt art;
+    ASSERT_TRUE(art.Load());
+    // The option boxes' help is 80 pixels tall, laid out 408 wide in font 2: it shrinks, never scrolls.
+    for (int id : {110, 111, 112})
+        EXPECT_LE(texts.WrappedHeight(2, 408, id), 80) << "string " << id;
+    // Each tip's text box is its text wrapped 400 wide in font 2 and 30 more, in the panel's borders,
+    // with the close button 8 below the text; the piece tips also when moved 350 down off a piece.
+    const int kTipTops[][2] = {{50, 300}, {51, 320}, {52, 320}, {53, 320}, {54, 320}, {55, 320}, {56, 50},
+                               {57, 50},  {58, 50},  {59, 50},  {60, 50},  {61, 50},  {62, 250}, {63, 220},
+                               {64, 250}, {65, 200}, {66, 300}, {67, 320}, {68, 320}};
+    for (const auto& tip : kTipTops)
+        for (int iMoved : {0, 350})
+        {
+            if (iMoved && (tip[0] < 56 || tip[0] > 61))
+                continue;
+            SCOPED_TRACE("tip " + std::to_string(tip[0]) + (iMoved ? " moved down" : ""));
+            const int y = tip[1] + iMoved, th = texts.WrappedHeight(2, 400, 78 + tip[0]);
+            EXPECT_GT(th, 0);
+            EXPECT_LE(y + th + 30 + art.H(9, 7), 600);
+            EXPECT_LE(y + th + 8 + art.H(12, 0), 600);
+        }
+    // A bubble of a conversation line is the line wrapped 410 wide in font 3, from 280 for the right
+    // speaker and 290 for the left; it ends above the bar that closes in from 540.
+    const std::set<int> kRightSpeaker = {233, 235, 237, 240, 242, 244, 246, 249, 252, 255, 258};
+    for (int id = 232; id <= 259; ++id)
+    {
+        const int y = kRightSpeaker.count(id) ? 280 : 290;
+        EXPECT_LT(y + texts.WrappedHeight(3, 410, id) + art.H(3, 7), 540) << "string " << id;
+    }
+    // The name messages fill their 340 by 120 label in font 1; the hint under a conversation is one
+    // line across the screen in font 3.
+    for (int id : {34, 35})
+        EXPECT_LE(texts.WrappedHeight(1, 340, id), 120) << "string " << id;
+    EXPECT_LE(texts.Width(3, 54), 780);
 }
 
 TEST(DataSet, TheLogosAndThePublisherListArePictures)

@@ -467,8 +467,9 @@ TEST_F(PlayerFiles, ProfileTextsListTheNamesAndGreetTheCurrentOne)
     g_iCurrentProfile = 2;
     UpdateProfileTexts();
     std::wstring list = table.GetText(25);
-    EXPECT_EQ(list.size(), 259u) << "the list is cut at 259 characters";
+    EXPECT_EQ(list.size(), 330u) << "every name, however long the list";
     EXPECT_EQ(list.substr(0, 22), L"Player1000\nPlayer1001\n");
+    EXPECT_EQ(list.substr(308), L"Player1028\nPlayer1029\n");
     EXPECT_STREQ(table.GetText(73), L"Welcome Player1002 !");
     g_pStringTable = nullptr;
 }

@@ -7,6 +7,15 @@
 #include <sys/prctl.h>
 #include <sys/stat.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+// The leak checker's own record of the thread-local blocks of loaded libraries takes a block that starts
+// 16 bytes into a page for one with a header in front of it, reads the allocator's bytes there as its
+// bounds, and faults in its own thread when it scans them, whether a test leaked or not; where the block
+// lands depends on everything allocated before it. The blocks stay reachable without the record,
+// through the thread's own list of them.
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
+#endif
+
 int main(int argc, char** argv)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
