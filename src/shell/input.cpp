@@ -21,12 +21,19 @@ BYTE g_bCustomCursor = 0;
 namespace
 {
 
-void StepEdge(int& edge, bool bDown)
+// A press since the last frame move, kept until a frame has seen it: a quick click, such as a
+// touchpad's tap, goes down and up between two frames and would otherwise give no edge at all.
+BYTE s_bLeftPressedSince = 0;
+BYTE s_bRightPressedSince = 0;
+
+void StepEdge(int& edge, bool bDown, BYTE& bPressedSince)
 {
-    if (bDown)
-        edge = edge == MouseEdgeUp || edge == MouseEdgeReleased ? MouseEdgePressed : MouseEdgeHeld;
+    const bool bWasUp = edge == MouseEdgeUp || edge == MouseEdgeReleased;
+    if (bDown || (bPressedSince && bWasUp))
+        edge = bWasUp ? MouseEdgePressed : MouseEdgeHeld;
     else
-        edge = edge == MouseEdgeHeld ? MouseEdgeReleased : MouseEdgeUp;
+        edge = edge == MouseEdgeHeld || edge == MouseEdgePressed ? MouseEdgeReleased : MouseEdgeUp;
+    bPressedSince = 0;
 }
 
 void TrackLeave(HWND hWnd)
@@ -41,6 +48,10 @@ void CALLBACK MouseProc(bool bLeftButtonDown, bool bRightButtonDown, bool, bool,
 {
     g_iMouseX = xPos;
     g_iMouseY = yPos;
+    if (bLeftButtonDown && !g_bLeftDown)
+        s_bLeftPressedSince = 1;
+    if (bRightButtonDown && !g_bRightDown)
+        s_bRightPressedSince = 1;
     g_bLeftDown = bLeftButtonDown ? 1 : 0;
     g_bRightDown = bRightButtonDown ? 1 : 0;
 }
@@ -52,8 +63,8 @@ bool IsMouseInRect(int left, int top, int width, int height)
 
 void UpdateMouseButtons()
 {
-    StepEdge(g_LeftButtonEdge, g_bLeftDown != 0);
-    StepEdge(g_RightButtonEdge, g_bRightDown != 0);
+    StepEdge(g_LeftButtonEdge, g_bLeftDown != 0, s_bLeftPressedSince);
+    StepEdge(g_RightButtonEdge, g_bRightDown != 0, s_bRightPressedSince);
 }
 
 void CALLBACK KeyboardProc(UINT nChar, bool bKeyDown, bool bAltDown)

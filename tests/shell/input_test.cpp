@@ -21,7 +21,9 @@ TEST(MouseEdges, FollowTheButtonFrameByFrame)
         const char* m_pszLabel;
         std::vector<SFrame> m_Frames;
     } const cases[] = {
-        {"a press and its release between two frames give no edge", {{{true, false}, MouseEdgeUp}}},
+        // A quick click, such as a touchpad's tap, is not lost.
+        {"a press and its release between two frames",
+         {{{true, false}, MouseEdgePressed}, {{}, MouseEdgeReleased}, {{}, MouseEdgeUp}}},
         {"held over frames, then released",
          {{{true}, MouseEdgePressed},
           {{}, MouseEdgeHeld},
@@ -30,7 +32,12 @@ TEST(MouseEdges, FollowTheButtonFrameByFrame)
           {{}, MouseEdgeUp}}},
         {"a new press right after a release",
          {{{true}, MouseEdgePressed}, {{}, MouseEdgeHeld}, {{false}, MouseEdgeReleased}, {{true}, MouseEdgePressed}}},
-        {"released in the very frame it was pressed in", {{{true}, MouseEdgePressed}, {{false}, MouseEdgeUp}}},
+        {"released in the frame after its press", {{{true}, MouseEdgePressed}, {{false}, MouseEdgeReleased}}},
+        {"a tap while the other press is still counted",
+         {{{true}, MouseEdgePressed},
+          {{false}, MouseEdgeReleased},
+          {{true, false}, MouseEdgePressed},
+          {{}, MouseEdgeReleased}}},
     };
     for (const SCase& c : cases)
     {
