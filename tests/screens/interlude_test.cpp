@@ -286,6 +286,25 @@ TEST_F(Interlude, ACompleteSlotIsSelectedByAClickAndLetGoByAnotherOrTheRightButt
     EXPECT_EQ(g_Back.m_fSlotGlow[2], 0.5f) << "nor a used one";
 }
 
+TEST_F(Interlude, TheTipAboutAWholeItemPointsAtTheFirstCompleteSlot)
+{
+    const struct
+    {
+        DWORD m_uMasks[4];
+        int m_iSlot;
+    } cases[] = {
+        {{30, 31, 31, 31}, 1},
+        {{63, 30, 31, 28}, 2},
+        {{31, 31, 31, 31}, 0},
+        {{63, 63, 30, 15}, 0},
+    };
+    for (const auto& c : cases)
+    {
+        std::copy(std::begin(c.m_uMasks), std::end(c.m_uMasks), std::begin(g_Back.m_uSlotMask));
+        EXPECT_EQ(g_Back.FindCompleteSlot(), c.m_iSlot) << c.m_uMasks[0] << " " << c.m_uMasks[1];
+    }
+}
+
 TEST_F(Interlude, ThePartsOfASlotArriveWithTheirSoundsAndTheLastMakesTheItemGlow)
 {
     ASSERT_EQ(Enter({{PartFlags(0, 0), 100, 200, 40, 40},
