@@ -47,11 +47,12 @@ void DrawSprite(IDirect3DTexture9* pTexture, const RECT& source, float x, float 
     g_pSprite->Draw(pTexture, &source, nullptr, &position, colour);
 }
 
-// Step `step` of an animation of the sheet at (0, 0), white.
-void DrawStep(const CSpriteSet& sheet, int iAnim, int iStep)
+// Step `step` of an animation of the sheet at (0, 0) unless placed, white unless coloured.
+void DrawStep(const CSpriteSet& sheet, int iAnim, int iStep, D3DCOLOR colour = 0xFFFFFFFF, int x = 0, int y = 0)
 {
-    CSprite sprite(iAnim, 0, 0);
+    CSprite sprite(iAnim, x, y);
     sprite.m_iStep = iStep;
+    sprite.m_Colour = colour;
     sprite.Draw(sheet);
 }
 
@@ -66,7 +67,7 @@ constexpr float kBannerWeights[kBannerCols * kBannerRows] = {
 
 // The backdrops of the chapters (4 c + 17) and the interludes' opening scenes (4 c + 16).
 constexpr int kChapter1Sheet = 21, kChapter2Sheet = 25, kChapter3Sheet = 29, kChapter4Sheet = 33;
-constexpr int kOpening1Sheet = 20, kOpening2Sheet = 24, kOpening4Sheet = 32;
+constexpr int kOpening1Sheet = 20, kOpening2Sheet = 24, kOpening3Sheet = 28, kOpening4Sheet = 32;
 // A new player's first interlude after the intro: chapter 1's opening scene, of scene kind -1.
 constexpr int kFirstInterludeKind = -1;
 
@@ -131,6 +132,119 @@ void MoteOrSpark()
     const float fSpin = 2 - RandTo(4), fRotation = RandTo(2 * 3.14159265358979), fScale = 0.3f + RandTo(0.8);
     AddAmbient(bMote ? 1 : 2, bMote ? 0 : 1, x, y, vx, vy, 4, fScale, 0, fRotation, fSpin, 0.4f, 0.4f,
                bMote ? 0x44FFFFFF : 0x66FFFFFF);
+}
+
+// The interlude's top bar: the slots' centres, the buttons' centres and the radii a click falls within.
+constexpr int kSlotY = 48;
+constexpr int kPauseX = 622, kPauseY = 35, kHintX = 179, kHintY = 35, kHintInfoX = 178;
+constexpr int kButtonRadius = 25, kSlotRadius = 35;
+// The hint charges for this many seconds and shows for 3.
+constexpr float kHintFull = 20.0f, kHintShows = 3.0f;
+constexpr int kSoundBurst = 0, kSoundClick = 1, kSoundItemUsed = 2, kSoundPick = 7, kSoundFinished = 8,
+              kSoundWrongTarget = 12, kSoundSlotComplete = 26, kSoundPartArrived = 28;
+constexpr int kPauseInfoRow = 33, kHintInfoRow = 32;
+// The tips and conversations of the interlude.
+constexpr int kTipCompleteSlot = 62, kTipFirstInterlude = 65;
+constexpr int kConversationFirstInterlude = 71, kConversationSecondChapter = 75;
+// The light of a part's flight and of its arrival.
+constexpr D3DCOLOR kFlightColour = 0xFF5BABF5, kArrivalRingColour = 0xFF7ACBFF, kUsedColour = 0xFFAAAAFF;
+constexpr float kTwoPi = 6.2831f;
+
+int GetSlotX(int iSlot) { return 258 + 95 * iSlot; }
+
+// Inside the radius of the centre, in whole pixels.
+bool IsWithin(int x, int y, int cx, int cy, int r)
+{
+    const int dx = x - cx, dy = y - cy;
+    return dx * dx + dy * dy < r * r;
+}
+
+// The bit an object's part stands for in its slot's mask; none beyond the four slots and five parts.
+DWORD GetPartBit(DWORD uFlags)
+{
+    const int iPart = GetObjectPart(uFlags);
+    return GetObjectSlot(uFlags) < kSceneSlots && iPart < 5 ? 1u << iPart : 0;
+}
+
+bool HoldsPoint(const SpriteBox& box, int x, int y)
+{
+    return IsPointInRect(x, y, box.m_iX, box.m_iY, box.m_iW, box.m_iH);
+}
+
+// Each half of the size truncated toward zero.
+D3DXVECTOR2 GetBoxCentre(const SpriteBox& box)
+{
+    return D3DXVECTOR2(static_cast<float>(box.m_iX + box.m_iW / 2), static_cast<float>(box.m_iY + box.m_iH / 2));
+}
+
+// A step of a set under a scale, a turn and a translation; the transform is left set.
+void DrawStepTransformed(const CSpriteSet& set, int iAnim, int iStep, float fScale, float fRotation, float x, float y,
+                         D3DCOLOR colour)
+{
+    CSprite sprite(iAnim, 0, 0);
+    sprite.m_iStep = iStep;
+    DrawTransformed(sprite, set, fScale, fRotation, x, y, colour);
+}
+
+const SpriteFrame* GetStepFrame(const CSpriteSet& set, int iAnim, int iStep)
+{
+    CSprite sprite(iAnim, 0, 0);
+    sprite.m_iStep = iStep;
+    return sprite.GetFrame(set);
+}
+
+SpriteBox GetStepBox(const CSpriteSet& set, int iAnim, int iStep)
+{
+    CSprite sprite(iAnim, 0, 0);
+    sprite.m_iStep = iStep;
+    return sprite.GetFrameRect(set);
+}
+
+// Piece b of a frame at (x, y) plus its offset; nothing for a piece the frame lacks.
+void DrawFramePiece(const CSpriteSet& set, const SpriteFrame* pFrame, int b, int x, int y, D3DCOLOR colour)
+{
+    if (!pFrame || b < 0 || b >= static_cast<int>(pFrame->m_Pieces.size()))
+        return;
+    const SpritePiece* pPiece = set.GetPiece(pFrame->m_Pieces[static_cast<size_t>(b)]);
+    if (pPiece)
+        DrawSheetPiece(set, pPiece, static_cast<float>(x + pPiece->m_iDx), static_cast<float>(y + pPiece->m_iDy),
+                       colour);
+}
+
+int GetLastPiece(const SpriteFrame* pFrame) { return pFrame ? static_cast<int>(pFrame->m_Pieces.size()) - 1 : -1; }
+
+void AddScreenParticle(int iAnim, int iStep, float x, float y, float vx, float vy, float fLifetime, float fScale,
+                       float fScaleRate, float fRotation, float fSpin, float fFadeOut, float fFadeIn, D3DCOLOR colour)
+{
+    g_EffectsManager.AddSpriteParticle(iAnim, 0, iStep, D3DXVECTOR2(x, y), D3DXVECTOR2(0, 0), D3DXVECTOR2(vx, vy),
+                                       fLifetime, fScale, fScaleRate, fRotation, fSpin, fFadeOut, fFadeIn, colour,
+                                       LayerScreenAdditive);
+}
+
+// The trail of a part flying to its slot: a glint left where it passes and a spark thrown off.
+void FlightParticles(float x, float y)
+{
+    {
+        const float fScale = 0.6f + RandTo(0.6), fRotation = RandTo(2 * kPi), fSpin = 3 - RandTo(6);
+        AddScreenParticle(2, 1, x, y, 0, 0, 1.4f, fScale, 0, fRotation, fSpin, 0.4f, 0.1f, kFlightColour);
+    }
+    const float vx = 20 - RandTo(40), vy = 20 - RandTo(40);
+    const float fScale = 1 + RandTo(0.6), fRotation = RandTo(2 * kPi), fSpin = 3 - RandTo(6);
+    AddScreenParticle(1, 0, x, y, vx, vy, 1.0f, fScale, -0.4f, fRotation, fSpin, 0.4f, 0.1f, kFlightColour);
+}
+
+// Sparks inside the box of an object that appears or leaves.
+void BoxParticles(const SpriteBox& box)
+{
+    for (int n = 0; n < 2; ++n)
+    {
+        const float x = static_cast<float>(box.m_iX) + RandTo(box.m_iW);
+        const float y = static_cast<float>(box.m_iY) + RandTo(box.m_iH);
+        const float vx = RandTo(40) - 20, vy = RandTo(40) - 20;
+        const float fLife = 1 + RandTo(1), fScale = 0.4f + RandTo(0.8), fRotation = RandTo(2 * kPi),
+                    fSpin = 3 - RandTo(6);
+        AddScreenParticle(1, 0, x, y, vx, vy, fLife, fScale, 0, fRotation, fSpin, 0.4f, 0.2f, 0xFFFFFFFF);
+    }
 }
 
 // The log line of a failed sprite set of a later slide; the ending's last set has none.
@@ -231,6 +345,7 @@ int CBack::ChangeState(int state, int a, int b)
     Release();
     m_iFailedComic = NONE;
     m_bComicEnded = false;
+    m_bInterludeFailed = m_bInterludeEnded = false;
     m_fZoom = m_fZoomTarget = 1.0f;
     m_fZoomCentreX = m_fZoomCentreY = m_fOffsetX = m_fOffsetY = 0.0f;
 
@@ -415,11 +530,102 @@ int CBack::EnterComics(bool bEnding, const char* pszSheetLine)
     return 0;
 }
 
+std::vector<SSceneObject> ReadSceneObjects(const CSpriteSet& sheet, int iAnim)
+{
+    std::vector<SSceneObject> objects;
+    const SpriteAnim* pAnim = sheet.GetAnim(iAnim);
+    if (!pAnim)
+        return objects;
+    for (int i = 0; i < static_cast<int>(pAnim->m_Steps.size()); ++i)
+    {
+        const SpriteStep* pStep = sheet.GetStep(pAnim->m_Steps[static_cast<size_t>(i)]);
+        objects.push_back({pStep ? static_cast<DWORD>(pStep->m_iTag) : 0, GetStepBox(sheet, iAnim, i)});
+    }
+    return objects;
+}
+
 int CBack::EnterHiddenObjects()
 {
     m_iSheetId = m_iArgA;
+    m_iSceneKind = m_iArgB;
+    int iChapter = 1, iKind = -1;
+    g_LevelScene.GetLevelPosition(&iChapter, &iKind);
+    // The picture opens zoomed in and eases out to the full view in 0.8 s.
+    m_fZoom = 1.2f;
+    m_fOffsetX = -80.0f;
+    m_fOffsetY = -60.0f;
+
+    // The chapter and the scene's number, shown as texts that rise and fade.
+    if (g_pStringTable)
+    {
+        wchar_t szText[260];
+        StringCchPrintfW(szText, 260, L"%s %d", g_pStringTable->GetText(84), iChapter);
+        g_pStringTable->SetString(58, szText);
+        StringCchPrintfW(szText, 260, L"%s  %d - %d", g_pStringTable->GetText(180), iChapter, m_iSceneKind + 1);
+        g_pStringTable->SetString(59, szText);
+    }
+    g_Board.AddTextFlyer(FlyerText, 400, 200, 58, 0, 1.0f, 1.5f, 0xFFFFFFFF);
+    g_Board.AddTextFlyer(FlyerText, 400, 240, 84 + iChapter, 1, 1.0f, 1.5f, 0xFFFFFFFF);
+    g_Board.AddTextFlyer(FlyerText, 400, 400, 59, 1, 1.0f, 1.5f, 0xFFFFFFFF);
+
+    const bool bOpening = m_iSceneKind == -1;
+    m_iBackdropAnim = bOpening ? 0 : m_iSceneKind;
+    m_iObjectAnim = bOpening ? 2 : m_iSceneKind + 6;
+    m_iItemAnim = bOpening ? 1 : m_iSceneKind + 3;
+    m_fHintCharge = m_fHintTimer = 0;
+    m_fHudIntro = 1.0f;
+    m_bPauseOpen = m_bOverTarget = 0;
+    m_iHintObject = m_iHintSlot = -1;
+
     const int result = m_Sheet.Load(m_iSheetId);
-    return result < 0 ? result : 0;
+    if (result < 0)
+    {
+        SetUpScene({});
+        // The player is not left on a black screen: the interlude ends at the next update.
+        LogError("CBack::Could not load the sprite set %d of the interlude! Could not change state to "
+                 "HIDDENOBJECTS\n",
+                 m_iSheetId);
+        m_bInterludeFailed = true;
+        return result;
+    }
+    SetUpScene(ReadSceneObjects(m_Sheet, m_iObjectAnim));
+    std::fill(std::begin(m_fGroupClock), std::end(m_fGroupClock), 0.0f);
+    m_iSelectedSlot = -1;
+    m_iCelebration = 0;
+    return 0;
+}
+
+void CBack::SetUpScene(const std::vector<SSceneObject>& objects)
+{
+    const int nObjects = static_cast<int>(objects.size());
+    if (nObjects > kSceneObjects)
+        LogError("CBack::The interlude's scene has %d objects; only the first %d are played\n", nObjects,
+                 kSceneObjects);
+    std::fill(std::begin(m_fSlotGlow), std::end(m_fSlotGlow), 0.0f);
+    std::fill(std::begin(m_uSlotMask), std::end(m_uSlotMask), kSlotComplete);
+    m_iObjectCount = std::min(nObjects, kSceneObjects);
+    for (int i = 0; i < m_iObjectCount; ++i)
+    {
+        const SSceneObject& object = objects[static_cast<size_t>(i)];
+        const DWORD uFlags = object.m_uFlags;
+        m_uObjectFlags[i] = uFlags;
+        m_iObjectState[i] = ObjectIdle;
+        m_fObjectAlpha[i] = IsVisibleAtStart(uFlags) ? 1.0f : 0.0f;
+        // Every part in the picture is missing from its slot until it is found.
+        if ((uFlags & 1) == 0)
+            if (const DWORD uBit = GetPartBit(uFlags))
+                m_uSlotMask[GetObjectSlot(uFlags)] ^= uBit;
+        m_ObjectBox[i] = object.m_Box;
+        m_vObjectCentre[i] = GetBoxCentre(object.m_Box);
+    }
+}
+
+int CBack::FindCompleteSlot() const
+{
+    for (int k = 0; k < kSceneSlots; ++k)
+        if (m_uSlotMask[k] == kSlotComplete)
+            return k;
+    return 0;
 }
 
 void CBack::ReleaseTexture()
@@ -479,6 +685,11 @@ void CBack::Update(float dt, float time)
         const bool bEnding = m_iFailedComic == ENDING;
         m_iFailedComic = NONE;
         EndComics(bEnding);
+    }
+    if (m_bInterludeFailed)
+    {
+        m_bInterludeFailed = false;
+        EndInterlude();
     }
 
     switch (m_State)
@@ -591,8 +802,235 @@ void CBack::RunIntroRule()
     }
 }
 
-// The main menu and the interlude fill these in.
-void CBack::UpdateHiddenObjects(float, float) {}
+void CBack::UpdateHiddenObjects(float dt, float time)
+{
+    if (m_bInterludeEnded)
+        return;
+    const int iLevel = g_Progress.level(), iStage = g_Progress.interludeStage();
+
+    // The top bar slides in; the first interlude of a new game then explains itself.
+    if (m_fHudIntro > 0)
+    {
+        m_fHudIntro -= dt;
+        if (m_fHudIntro <= 0)
+        {
+            m_fHudIntro = 0;
+            if (iLevel == 0 && iStage == -1)
+                ShowTip(kTipFirstInterlude, 0, 1);
+        }
+    }
+    if (m_fHintTimer > 0)
+    {
+        m_fHintTimer -= dt;
+        if (m_fHintTimer <= 0)
+            m_iHintObject = m_iHintSlot = -1;
+    }
+    if (m_fHintCharge < kHintFull)
+        m_fHintCharge = std::min(m_fHintCharge + dt, kHintFull);
+
+    if (iStage == -1 && iLevel == 0)
+        g_InterfaceManager.ShowConversation(kConversationFirstInterlude);
+    if (iStage == -1 && iLevel == 24)
+        g_InterfaceManager.ShowConversation(kConversationSecondChapter);
+
+    const int mx = g_iMouseX, my = g_iMouseY;
+    if (IsWithin(mx, my, kPauseX, kPauseY, kButtonRadius))
+        g_InterfaceManager.ShowInfoBox(kPauseInfoRow);
+    else if (IsWithin(mx, my, kHintInfoX, kHintY, kButtonRadius))
+        g_InterfaceManager.ShowInfoBox(kHintInfoRow);
+    else
+        g_InterfaceManager.ShowInfoBox(-1);
+
+    for (int k = 0; k < kSceneSlots; ++k)
+    {
+        if (m_uSlotMask[k] != kSlotComplete)
+            continue;
+        if (k == m_iSelectedSlot)
+        {
+            m_fSlotGlow[k] = std::max(m_fSlotGlow[k] - 2 * dt, 0.0f);
+            continue;
+        }
+        m_fSlotGlow[k] = std::min(m_fSlotGlow[k] + 2 * dt, 1.0f);
+        // In the first interlude, once a slot other than the first is ready, how to use an item.
+        if (m_fSlotGlow[k] >= 1 && iLevel == 0 && k != 0 && !g_Progress.tipShown(kTipCompleteSlot))
+            RequestTip(1.0f, kTipCompleteSlot, 0, 1);
+    }
+    for (float& fClock : m_fGroupClock)
+        if (fClock > 0 && fClock < 1)
+            fClock = std::min(fClock + dt, 1.0f);
+
+    UpdateSceneObjects(dt);
+
+    if (g_TickFlags.IsRaised(Tick1s))
+        for (int k = 0; k < kSceneSlots; ++k)
+            if (m_uSlotMask[k] == kSlotComplete && k != m_iSelectedSlot)
+                g_EffectsManager.AddSpriteParticle(
+                    24, 0, 0,
+                    D3DXVECTOR2(static_cast<float>(GetSlotX(k)),
+                                static_cast<float>(static_cast<int>(kSlotY - 80 * m_fHudIntro))),
+                    D3DXVECTOR2(0, 0), D3DXVECTOR2(0, 0), 0.5f, 1.0f, 3, 0, 0, 0.4f, 0.2f, 0xFFFFFFFF,
+                    LayerScreenAdditive);
+
+    SpawnAmbientParticles(dt, time);
+
+    if (g_TickFlags.IsRaised(Tick1s) && RunInterludeTick())
+        return;
+
+    if (g_LeftButtonEdge == MouseEdgePressed)
+        OnClick(g_iMouseX, g_iMouseY);
+    if (g_RightButtonEdge == MouseEdgeReleased)
+        m_iSelectedSlot = -1;
+    g_Board.UpdateFlyers(dt, time);
+}
+
+void CBack::UpdateSceneObjects(float dt)
+{
+    const bool bTick = g_TickFlags.IsRaised(Tick25ms);
+    for (int i = 0; i < m_iObjectCount; ++i)
+    {
+        const int iState = m_iObjectState[i];
+        if (iState != ObjectAppearing && iState != ObjectLeaving)
+            continue;
+        const DWORD uFlags = m_uObjectFlags[i];
+        const int iSlot = GetObjectSlot(uFlags);
+        const bool bPart = GetObjectKind(uFlags) == 0;
+        float& fAlpha = m_fObjectAlpha[i];
+        if (iState == ObjectAppearing)
+        {
+            fAlpha += dt;
+            if (fAlpha >= 1)
+            {
+                fAlpha = 1;
+                m_iObjectState[i] = ObjectSettled;
+            }
+        }
+        else if (bPart)
+        {
+            // A part flies to its slot along a bowed path while it fades where it was.
+            fAlpha -= dt;
+            const float fSlotX = static_cast<float>(GetSlotX(iSlot));
+            if (bTick)
+            {
+                const D3DXVECTOR2& c = m_vObjectCentre[i];
+                const float fBow = 40 * std::sin(kTwoPi * fAlpha);
+                FlightParticles(c.x * fAlpha + fSlotX * (1 - fAlpha) + fBow,
+                                c.y * fAlpha + kSlotY * (1 - fAlpha) + fBow);
+            }
+            if (fAlpha <= 0)
+                ArrivePart(i);
+        }
+        else
+        {
+            fAlpha -= dt;
+            if (fAlpha <= 0)
+            {
+                fAlpha = 0;
+                m_iObjectState[i] = ObjectSettled;
+                // A part that its group takes away counts as found.
+                if (const DWORD uBit = GetPartBit(uFlags))
+                    m_uSlotMask[iSlot] |= uBit;
+            }
+        }
+        const SpriteBox& box = m_ObjectBox[i];
+        if (!bPart && bTick && box.m_iW > 0 && box.m_iH > 0)
+            BoxParticles(box);
+    }
+}
+
+void CBack::ArrivePart(int i)
+{
+    const DWORD uFlags = m_uObjectFlags[i];
+    const int iSlot = GetObjectSlot(uFlags);
+    const float fSlotX = static_cast<float>(GetSlotX(iSlot));
+    g_EffectsManager.EmitStarRing(fSlotX, kSlotY, 0xFFFFFFFF, 25, 10, LayerScreenAdditive);
+    g_EffectsManager.EmitRing(fSlotX, kSlotY, kArrivalRingColour, 25, 15, LayerScreenAdditive);
+    m_fObjectAlpha[i] = 0;
+    m_iObjectState[i] = ObjectSettled;
+    const DWORD uBit = GetPartBit(uFlags);
+    if (uBit)
+        m_uSlotMask[iSlot] |= uBit;
+    if (uBit && m_uSlotMask[iSlot] == kSlotComplete)
+    {
+        // The item is whole: a burst of its own where it now glows.
+        g_EffectsManager.EmitBurst(fSlotX, kSlotY, 0xFFFFFFFF, LayerScreenAdditive);
+        PlaySoundCue(kSoundSlotComplete);
+    }
+    else
+        PlaySoundCue(kSoundPartArrived);
+}
+
+bool CBack::RunInterludeTick()
+{
+    bool bAllUsed = true;
+    for (DWORD uMask : m_uSlotMask)
+        bAllUsed = bAllUsed && (uMask & kSlotUsed) != 0;
+    if (bAllUsed && m_iCelebration == 0)
+    {
+        // The chapter's last scene celebrates; the others say well done.
+        if (g_Progress.interludeStage() < 2)
+        {
+            g_Board.AddTextFlyer(FlyerText, 400, 300, 9, 0, 2.0f, 2.0f, 0xFFFFFFFF);
+            m_iCelebration = -1;
+        }
+        else
+            m_iCelebration = 1;
+        PlaySoundCueUnlessPlaying(kSoundFinished);
+        StopSoundCueIfPlaying(SOUND_GAME_MUSIC);
+    }
+    if (m_iCelebration >= 1 && m_iCelebration <= 4)
+    {
+        // A burst over each of the four finale pictures in turn; a picture the sheet lacks has none.
+        const int iStep = 4 + std::min(m_iCelebration - 1, 4);
+        if (GetStepFrame(m_Sheet, 10, iStep))
+        {
+            const D3DXVECTOR2 centre = GetBoxCentre(GetStepBox(m_Sheet, 10, iStep));
+            g_EffectsManager.EmitBurst(centre.x, centre.y, 0xFFFFFFFF, LayerScreenAdditive);
+        }
+        ++m_iCelebration;
+        PlaySoundCue(kSoundBurst);
+        if (m_iCelebration == 5)
+        {
+            g_Board.AddFlyer(FlyerFirework, 400, 300, kPi / 4, 1.0f, 0, 0, 0);
+            g_Board.AddTextFlyer(FlyerText, 400, 160, 10, 0, 1.0f, 2.0f, 0xFFFFFFFF);
+        }
+    }
+    if ((m_iCelebration == 5 || m_iCelebration == -1) && g_Board.m_Flyers.GetSize() == 0)
+    {
+        EndInterlude();
+        return true;
+    }
+    return false;
+}
+
+void CBack::EndInterlude()
+{
+    m_bInterludeEnded = true;
+    int32_t& iStage = g_Progress.interludeStage();
+    if (++iStage == 3)
+        iStage = -1;
+    SaveProgress();
+    if (g_Progress.level() < 95)
+    {
+        BeginTransition(GameModeLevelScene, 0, 0, TransitionTurn);
+        return;
+    }
+    // The game's end: the hall of fame, a new game for the same player, and the ending comics.
+    InsertHighScore(static_cast<uint32_t>(g_Progress.totalScore()));
+    ResetProgress(false);
+    g_Progress.gameFinished() = 1;
+    SaveProgress();
+    BeginTransition(GameModeComics, 1, 0, TransitionTurn);
+}
+
+void CBack::RunScriptedEvent()
+{
+    if (m_fGroupClock[1] >= 1 && m_fGroupClock[2] >= 1 && m_fGroupClock[3] <= 0 && m_iObjectCount > 4)
+    {
+        m_iObjectState[4] = ObjectAppearing;
+        m_fObjectAlpha[4] = 0;
+        m_fGroupClock[3] = 0.01f;
+    }
+}
 
 void CBack::SpawnAmbientParticles(float, float)
 {
@@ -601,8 +1039,17 @@ void CBack::SpawnAmbientParticles(float, float)
     scene.m_iState = m_State;
     scene.m_iSheetId = m_iSheetId;
     scene.m_iStage = g_Progress.interludeStage();
-    // The interlude's scene kind and group clocks come with the interlude.
+    if (m_State == HIDDENOBJECTS)
+    {
+        scene.m_iSceneKind = m_iSceneKind;
+        scene.m_fGroupClock2 = m_fGroupClock[2];
+        scene.m_fGroupClock4 = m_fGroupClock[4];
+        scene.m_fGroupClock5 = m_fGroupClock[5];
+    }
     LaunchAmbientParticles(scene, g_TickFlags);
+    if (m_State == HIDDENOBJECTS && g_GameMode != GameModeLevelScene &&
+        (m_iSheetId == kOpening3Sheet || m_iSheetId == kChapter3Sheet))
+        RunScriptedEvent();
 }
 
 void CBack::UpdateChapter(float dt, float time) { SpawnAmbientParticles(dt, time); }
@@ -747,10 +1194,8 @@ void CBack::UpdateMenu(float dt, float)
 
 // The chapter backdrop, the comics and the interlude fill these in.
 
-bool CBack::OnClick(int x, int y)
+bool CBack::OnClickMenu(int x, int y)
 {
-    if (m_State != MENU)
-        return false;
     if (!g_bTransitionActive && !IsAnyWindowOpen() &&
         IsPointInRect(x, y, kProfileStrip[0], kProfileStrip[1], kProfileStrip[2], kProfileStrip[3]))
     {
@@ -771,6 +1216,137 @@ bool CBack::OnClick(int x, int y)
             g_InterfaceManager.HideInfoBox();
     }
     return false;
+}
+
+bool CBack::OnClick(int x, int y)
+{
+    switch (m_State)
+    {
+    case MENU:
+        return OnClickMenu(x, y);
+    case HIDDENOBJECTS:
+        return OnClickHiddenObjects(x, y);
+    default:
+        return false;
+    }
+}
+
+bool CBack::OnClickHiddenObjects(int x, int y)
+{
+    if (m_fHintTimer > 0)
+        m_fHintTimer = 0.1f;
+    for (int k = 0; k < kSceneSlots; ++k)
+        if (m_uSlotMask[k] == kSlotComplete && IsWithin(x, y, GetSlotX(k), kSlotY, kSlotRadius))
+        {
+            if (k == m_iSelectedSlot)
+                m_iSelectedSlot = -1;
+            else
+            {
+                m_iSelectedSlot = k;
+                PlaySoundCue(kSoundClick);
+            }
+            return true;
+        }
+    // The buttons' clicks go on to the picture below them.
+    if (IsWithin(x, y, kPauseX, kPauseY, kButtonRadius))
+    {
+        PlaySoundCue(kSoundClick);
+        m_bPauseOpen = 1;
+        OpenPauseWindow();
+        g_InterfaceManager.ShowInfoBox(-1);
+    }
+    if (m_fHintCharge >= kHintFull && IsWithin(x, y, kHintX, kHintY, kButtonRadius))
+    {
+        PlaySoundCue(kSoundClick);
+        g_InterfaceManager.HideInfoBox();
+        m_iHintObject = m_iHintSlot = -1;
+        SearchHint();
+    }
+
+    int j = m_iObjectCount - 1;
+    while (j >= 0 && !(m_iObjectState[j] == ObjectIdle && m_fObjectAlpha[j] != 0 && HoldsPoint(m_ObjectBox[j], x, y)))
+        --j;
+    if (j < 0)
+        return false;
+    const DWORD uFlags = m_uObjectFlags[j];
+    const bool bPart = GetObjectKind(uFlags) == 0, bSelected = m_iSelectedSlot >= 0;
+    const D3DXVECTOR2 centre = m_vObjectCentre[j];
+    // A part is picked only with no item in hand, and an item used only on a target.
+    if (bPart == bSelected)
+        return true;
+    if (bPart)
+    {
+        PlaySoundCue(kSoundPick);
+        m_iObjectState[j] = ObjectLeaving;
+        g_EffectsManager.EmitStarRing(centre.x, centre.y, 0xFFFFFFFF, 20, 8, LayerScreenAdditive);
+    }
+    else if (GetObjectSlot(uFlags) != m_iSelectedSlot)
+        PlaySoundCue(kSoundWrongTarget);
+    else
+    {
+        // The item is used on its target.
+        PlaySoundCue(kSoundItemUsed);
+        g_EffectsManager.AddSpriteParticle(11, 0, 0, centre, D3DXVECTOR2(0, 0), D3DXVECTOR2(0, 0), 0.7f, 3.0f, 8, 0,
+                                           0.6f, 0.3f, 0.05f, kUsedColour, LayerScreenAdditive);
+        g_EffectsManager.AddSpriteParticle(11, 0, 0, centre, D3DXVECTOR2(0, 0), D3DXVECTOR2(0, 0), 0.7f, 3.5f, -3, 0,
+                                           -0.8f, 0.3f, 0.05f, kUsedColour, LayerScreenAdditive);
+        m_iObjectState[j] = ObjectLeaving;
+        m_uSlotMask[m_iSelectedSlot] |= kSlotUsed;
+        m_iSelectedSlot = -1;
+        // What the target's group shows goes, what it hides comes.
+        if (const int g = GetTriggeredGroup(uFlags))
+        {
+            for (int i = 0; i < m_iObjectCount; ++i)
+                if (GetObjectGroup(m_uObjectFlags[i]) == g)
+                    m_iObjectState[i] = m_fObjectAlpha[i] != 0 ? ObjectLeaving : ObjectAppearing;
+            m_fGroupClock[g] = 0.01f;
+        }
+    }
+    return true;
+}
+
+bool CBack::IsCovered(int j) const
+{
+    const int cx = static_cast<int>(m_vObjectCentre[j].x), cy = static_cast<int>(m_vObjectCentre[j].y);
+    for (int k = j + 1; k < m_iObjectCount; ++k)
+        if (m_fObjectAlpha[k] > 0 && m_iObjectState[k] == ObjectIdle && GetObjectKind(m_uObjectFlags[k]) != 0 &&
+            HoldsPoint(m_ObjectBox[k], cx, cy))
+            return true;
+    return false;
+}
+
+void CBack::SearchHint()
+{
+    // A part the player can click, the topmost first.
+    for (int j = m_iObjectCount - 1; j >= 0 && m_iHintObject < 0; --j)
+        if (GetObjectKind(m_uObjectFlags[j]) == 0 && m_iObjectState[j] == ObjectIdle && !IsCovered(j))
+            m_iHintObject = j;
+    // Otherwise a whole item whose targets are free, and its first target.
+    for (int s = 0; s < kSceneSlots && m_iHintObject < 0 && m_iHintSlot < 0; ++s)
+    {
+        if (m_uSlotMask[s] != kSlotComplete)
+            continue;
+        bool bFree = true;
+        int iFirst = -1;
+        for (int i = 0; i < m_iObjectCount; ++i)
+        {
+            const DWORD uFlags = m_uObjectFlags[i];
+            if (GetObjectKind(uFlags) == 0 || GetObjectSlot(uFlags) != s)
+                continue;
+            if (iFirst < 0)
+                iFirst = i;
+            bFree = bFree && !IsCovered(i);
+        }
+        if (bFree)
+        {
+            m_iHintSlot = s;
+            m_iHintObject = iFirst;
+        }
+    }
+    // A hint with nothing to point at costs nothing.
+    const bool bFound = m_iHintObject >= 0 || m_iHintSlot >= 0;
+    m_fHintTimer = bFound ? kHintShows : 0;
+    m_fHintCharge = bFound ? 0 : kHintFull;
 }
 
 D3DXMATRIX CBack::GetZoomMatrix() const
@@ -1055,7 +1631,179 @@ void CBack::RenderComics(float)
                                nullptr, FontCentre);
 }
 
-void CBack::RenderHiddenObjects(float) {}
+void CBack::RenderHiddenObjects(float time)
+{
+    if (!g_pSprite)
+        return;
+    const int iStage = g_Progress.interludeStage();
+    DrawStep(m_Sheet, m_iBackdropAnim, 0);
+    for (int i = 0; i < m_iObjectCount; ++i)
+        if (m_fObjectAlpha[i] > 0)
+            DrawStep(m_Sheet, m_iObjectAnim, i, AlphaColour(m_fObjectAlpha[i]));
+
+    // With an item in hand, the cursor tells when it lies over something the item may be used on.
+    m_bOverTarget = 0;
+    if (m_iSelectedSlot >= 0)
+        for (int i = 0; i < m_iObjectCount && !m_bOverTarget; ++i)
+        {
+            const DWORD uFlags = m_uObjectFlags[i];
+            if (m_iObjectState[i] != ObjectSettled && GetObjectKind(uFlags) != 0 && IsVisibleAtStart(uFlags) &&
+                GetObjectSlot(uFlags) < kSceneSlots && HoldsPoint(m_ObjectBox[i], g_iMouseX, g_iMouseY))
+                m_bOverTarget = 1;
+        }
+
+    switch (m_iSheetId)
+    {
+    case kOpening2Sheet:
+    case kChapter2Sheet:
+        SetSpriteTransform(1, 0, 10 + 6 * std::sin(0.6f * time), 6 * std::sin(0.4f * time) - 10);
+        DrawStep(m_Sheet, m_iSheetId == kOpening2Sheet ? 3 : 11, 1);
+        ResetSpriteTransform();
+        // The light of what group 4 brought, for good from the chapter's second interlude on.
+        if (m_fGroupClock[4] > 0 || iStage > 0)
+        {
+            SetAdditiveBlend(m_pDevice, true);
+            DrawStep(m_Sheet, 12, 0, iStage == 0 ? AlphaColour(m_fGroupClock[4]) : 0xFFFFFFFF);
+            SetAdditiveBlend(m_pDevice, false);
+        }
+        break;
+    case kChapter3Sheet:
+    {
+        // The vines that grow back as the mill is mended.
+        const float fClock1 = m_fGroupClock[1], fClock2 = m_fGroupClock[2];
+        DrawStepTransformed(m_Sheet, 11, 0, 1, -2.2f, 418, -130, 0xFFFFFFFF);
+        if (iStage == 1 || iStage == 2)
+        {
+            DrawStepTransformed(m_Sheet, 11, 0, 1, -0.58f, 714, 281, 0xFFFFFFFF);
+            DrawStepTransformed(m_Sheet, 11, 1, 1, kPi, 295, 538, 0xFFFFFFFF);
+        }
+        else if (iStage == 0)
+        {
+            if (fClock1 > 0)
+                DrawStepTransformed(m_Sheet, 11, 0, 1, -0.58f, 714, 281, AlphaColour(fClock1));
+            if (fClock2 > 0 && fClock1 > 0)
+                DrawStepTransformed(m_Sheet, 11, 1, 1, kPi, 295, 538, AlphaColour(std::min(fClock1, fClock2)));
+        }
+        ResetSpriteTransform();
+        break;
+    }
+    default:
+        break;
+    }
+
+    // The finale's pictures, one more with each burst.
+    for (int iStep = 4; iStep <= 3 + std::min(m_iCelebration - 1, 4); ++iStep)
+        DrawStep(m_Sheet, 10, iStep);
+
+    RenderSlots(time);
+
+    // Each flying part drawn whole again on its way, its centre on the path of its trail.
+    for (int i = 0; i < m_iObjectCount; ++i)
+    {
+        if (GetObjectKind(m_uObjectFlags[i]) != 0 || m_iObjectState[i] != ObjectLeaving || m_fObjectAlpha[i] <= 0)
+            continue;
+        const float a = m_fObjectAlpha[i], fBow = 40 * std::sin(kTwoPi * a);
+        const D3DXVECTOR2& c = m_vObjectCentre[i];
+        SetSpriteTransform(1, 0,
+                           (static_cast<float>(GetSlotX(GetObjectSlot(m_uObjectFlags[i]))) - c.x) * (1 - a) + fBow,
+                           (kSlotY - c.y) * (1 - a) + fBow);
+        DrawStep(m_Sheet, m_iObjectAnim, i);
+    }
+    ResetSpriteTransform();
+
+    if (m_fHintTimer > 0)
+    {
+        const D3DCOLOR colour = AlphaColour(std::min(1.0f, 4 * std::sin(kPi * m_fHintTimer / kHintShows)));
+        if (m_iHintSlot >= 0)
+            DrawStepTransformed(g_InterfaceManager.m_Sprites, 5, 0, 1, -kPi / 2,
+                                static_cast<float>(GetSlotX(m_iHintSlot)), 80 + 5 * std::sin(4 * time), colour);
+        if (m_iHintObject >= 0)
+            DrawStepTransformed(g_InterfaceManager.m_IngameSprites, 3, 0, 0.9f + 0.05f * std::sin(4 * m_fHintTimer), 0,
+                                m_vObjectCentre[m_iHintObject].x, m_vObjectCentre[m_iHintObject].y, colour);
+        ResetSpriteTransform();
+    }
+
+    g_EffectsManager.RenderSprites(LayerScreen, false);
+    g_EffectsManager.RenderSprites(LayerScreenAdditive, true);
+
+    // The item in hand hangs at the cursor.
+    if (m_iSelectedSlot >= 0 && !g_InterfaceManager.inputBlocked)
+    {
+        const SpriteFrame* pFrame = GetStepFrame(m_Sheet, m_iItemAnim, m_iSelectedSlot);
+        DrawFramePiece(m_Sheet, pFrame, GetLastPiece(pFrame), g_iMouseX, g_iMouseY, 0xFFFFFFFF);
+    }
+    g_Board.RenderFlyers(time);
+}
+
+void CBack::RenderSlots(float time)
+{
+    if (!g_pSprite)
+        return;
+    const CSpriteSet& hud = g_InterfaceManager.m_IngameSprites;
+    const float H = m_fHudIntro;
+    const int Y = static_cast<int>(6 - 80 * H), iSlotY = static_cast<int>(kSlotY - 80 * H);
+    DrawStep(hud, 2, m_bPauseOpen ? 4 : 3, 0xFFFFFFFF, 593, Y);
+    DrawStep(hud, 2, 2, 0xFFFFFFFF, 150, Y);
+    // The charge fills the hint button from the bottom.
+    {
+        const int h = GetStepBox(hud, 2, 1).m_iH;
+        const int cut = static_cast<int>((1 - m_fHintCharge / kHintFull) * static_cast<float>(h));
+        CSprite charge(2, 150, static_cast<int>(static_cast<float>(cut) + 6 - 80 * H));
+        charge.m_iStep = 1;
+        charge.DrawOffset(hud, 0, cut, -1, h - cut);
+    }
+    DrawStep(hud, 2, 0, 0xFFFFFFFF, 0, static_cast<int>(-80 * H));
+
+    SetAdditiveBlend(m_pDevice, true);
+    for (int k = 0; k < kSceneSlots; ++k)
+        if (m_uSlotMask[k] == kSlotComplete)
+            DrawStepTransformed(hud, 2, 5, 1.3f, time / 5, static_cast<float>(GetSlotX(k)), static_cast<float>(iSlotY),
+                                AlphaColour(m_fSlotGlow[k] * 0.7f));
+    ResetSpriteTransform();
+    if (m_fHintCharge >= kHintFull)
+        DrawStep(hud, 2, 2, AlphaColour(0.25f * std::sin(4 * time) + 0.25f), 150, Y);
+    SetAdditiveBlend(m_pDevice, false);
+
+    for (int k = 0; k < kSceneSlots; ++k)
+    {
+        const int x = GetSlotX(k), y = iSlotY;
+        const DWORD uMask = m_uSlotMask[k];
+        const SpriteFrame* pItem = GetStepFrame(m_Sheet, m_iItemAnim, k);
+        if (uMask & kSlotUsed)
+        {
+            g_Fonts[2].DrawString(static_cast<float>(x), 32, 179, 0xFFFFFFFF, FontCentre, nullptr);
+            DrawStep(hud, 2, 6, 0xFFFFFFFF, x + 20, y + 35);
+            DrawStep(hud, 2, 7, 0xFFFFFFFF, x + 20, y + 35);
+        }
+        else if (uMask == kSlotComplete)
+        {
+            // The item in hand is drawn at the cursor instead.
+            if (k != m_iSelectedSlot)
+                DrawFramePiece(m_Sheet, pItem, GetLastPiece(pItem), x, y, AlphaColour(m_fSlotGlow[k]));
+            DrawStep(hud, 2, 6, 0xFFFFFFFF, x + 20, y + 35);
+            DrawStep(hud, 2, 7, 0xFFFFFFFF, x + 20, y + 35);
+        }
+        else
+        {
+            // The parts still to find, and how many.
+            int nMissing = 0;
+            for (int b = 0; b < 5; ++b)
+                if ((uMask & (1u << b)) == 0)
+                {
+                    DrawFramePiece(m_Sheet, pItem, b, x, y, 0xFFFFFFFF);
+                    ++nMissing;
+                }
+            DrawStep(hud, 2, 6, 0xFFFFFFFF, x + 20, y + 35);
+            if (g_pStringTable)
+            {
+                wchar_t szCount[16];
+                StringCchPrintfW(szCount, 16, L"%d", nMissing);
+                g_pStringTable->SetString(70, szCount);
+            }
+            g_Fonts[2].DrawString(static_cast<float>(x + 16), static_cast<float>(y + 22), 70, 0xFFFFFFFF, 9, nullptr);
+        }
+    }
+}
 
 HRESULT CBack::OnCreateDevice(IDirect3DDevice9* pDevice, const D3DSURFACE_DESC*)
 {

@@ -39,6 +39,44 @@ int GetChapterSheetEntry(int iChapter);
 class CGridMesh;
 struct TickFlags;
 
+// The hidden-object interlude's scene: at most this many objects, four slots along the top bar, and
+// the group clocks.
+constexpr int kSceneObjects = 50;
+constexpr int kSceneSlots = 4;
+constexpr int kGroupClocks = 32;
+// A slot's mask: one bit a part, all five set when every part is there (or not part of the scene);
+// then the item was used.
+constexpr DWORD kSlotComplete = 31;
+constexpr DWORD kSlotUsed = 0x20;
+
+// An object's flag word, the tag of its step: the kind (0 a part, else a target or scenery), the slot,
+// the part's number in the slot, whether it is visible at the start, the group it belongs to and the
+// group it triggers when it is used as a target.
+inline int GetObjectKind(DWORD uFlags) { return static_cast<int>(uFlags & 3); }
+inline int GetObjectSlot(DWORD uFlags) { return static_cast<int>((uFlags >> 2) & 15); }
+inline int GetObjectPart(DWORD uFlags) { return static_cast<int>((uFlags >> 6) & 15); }
+inline bool IsVisibleAtStart(DWORD uFlags) { return (uFlags & 0xC00) != 0; }
+inline int GetObjectGroup(DWORD uFlags) { return static_cast<int>((uFlags >> 12) & 15); }
+inline int GetTriggeredGroup(DWORD uFlags) { return static_cast<int>((uFlags >> 16) & 15); }
+
+enum SceneObjectState
+{
+    ObjectIdle = 0,
+    ObjectAppearing = 1,
+    ObjectLeaving = -1,
+    ObjectSettled = -2,
+};
+
+// An object of a scene as its sheet gives it: the flag word and the frame box, which is its click box.
+struct SSceneObject
+{
+    DWORD m_uFlags;
+    SpriteBox m_Box;
+};
+
+// Every step of the sheet's animation as an object, however many there are.
+std::vector<SSceneObject> ReadSceneObjects(const CSpriteSet& sheet, int iAnim);
+
 // What the backdrops' ambient emitters follow: the game mode, the screen manager's state and sheet,
 // the chapter's interlude stage, and in the interlude its scene kind and group clocks 2, 4 and 5,
 // which switch an effect on before the chapter's later stages have it for good.
@@ -80,8 +118,16 @@ public:
     // The intro mode's rule after the sepia update, for frame move: a click in the hold skips to the
     // fade-out; once the picture has played, the fade to the loading screen begins.
     void RunIntroRule();
-    // The left click of the main menu and of the interlude.
+    // The left click of the main menu and of the interlude: true when the click was used.
     bool OnClick(int x, int y);
+    // The interlude's top bar: the pause and hint buttons, the hint's charge and the four slots.
+    void RenderSlots(float time);
+    // The interlude's objects as the scene gives them (at most kSceneObjects, the rest logged and
+    // dropped): idle, visible when their flags say so, each part counted missing from its slot, which
+    // are otherwise complete and not glowing.
+    void SetUpScene(const std::vector<SSceneObject>& objects);
+    // The first complete slot, which the tip about a complete slot points at; 0 when none is.
+    int FindCompleteSlot() const;
     // The target and the centre; the zoom itself eases there.
     void SetZoom(float fZoom, float fCentreX, float fCentreY);
     // Leaves the current state: its flyers, picture, sheet, logo names and meshes go.
@@ -110,16 +156,42 @@ public:
     float m_fPhaseTimer = 0.0f;
     // The loading screen's fade, 0 to 1.
     float m_fFade = 0.0f;
-    // Set by the interlude's drawing while the mouse is over an object the player may pick.
-    BYTE m_bPickCursor = 0;
+
+    // The interlude. Its objects: the count, their visibility (0 to 1), their state (SceneObjectState),
+    // flag words, click boxes and the boxes' centres.
+    int m_iObjectCount = 0;
+    // 0 while a group is untouched; from 0.01 when it is triggered, rising by 1 a second to 1.
+    float m_fGroupClock[kGroupClocks] = {};
+    float m_fObjectAlpha[kSceneObjects] = {};
+    int m_iObjectState[kSceneObjects] = {};
+    DWORD m_uObjectFlags[kSceneObjects] = {};
+    SpriteBox m_ObjectBox[kSceneObjects] = {};
+    D3DXVECTOR2 m_vObjectCentre[kSceneObjects] = {};
+    // The scene kind b: -1 for a chapter's opening scene, else the stage it plays at; the animations of
+    // the backdrop, of the objects and of the slots' items follow from it.
+    int m_iSceneKind = -1;
+    int m_iBackdropAnim = 0, m_iObjectAnim = 2, m_iItemAnim = 1;
+    // 0 while playing, -1 ended without celebration, 1 to 5 the celebration's steps.
+    int m_iCelebration = 0;
+    // The hint's charge (seconds, up to 20), the time it still shows, and what it points at (-1 none).
+    float m_fHintCharge = 0, m_fHintTimer = 0;
+    int m_iHintObject = -1, m_iHintSlot = -1;
+    // The interlude's pause window is open.
+    BYTE m_bPauseOpen = 0;
+    // A slot is selected and the mouse is over an object it may be used on: frame render shows the
+    // interlude's cursor.
+    BYTE m_bOverTarget = 0;
+    // The top bar's slide-in, 1 to 0 in the first second.
+    float m_fHudIntro = 0;
+    DWORD m_uSlotMask[kSceneSlots] = {};
+    float m_fSlotGlow[kSceneSlots] = {};
+    int m_iSelectedSlot = -1;
     float m_fZoomTarget = 1.0f, m_fZoom = 1.0f, m_fZoomCentreX = 0.0f, m_fZoomCentreY = 0.0f, m_fOffsetX = 0.0f,
           m_fOffsetY = 0.0f;
     // The a and b of the last state change.
     int m_iArgA = 0, m_iArgB = 0;
     // The main menu's pressed flags and hover timers: play, options, high scores, quit.
     float m_fHotSpot[4] = {}, m_fHover[4] = {};
-    // Set while the interlude's pause window is open.
-    BYTE m_bPauseOpen = 0;
     // The publisher logos: the one shown, its phase (fade-in, hold, fade-out), its alpha or hold time,
     // the count the list named and the names, which go with the state.
     int m_iLogo = -1;
@@ -159,6 +231,22 @@ private:
     void UpdateChapter(float dt, float time);
     void UpdateComics(float dt, float time);
     void UpdateHiddenObjects(float dt, float time);
+    // The interlude's objects appearing and leaving, their particles, the parts arriving in their slots.
+    void UpdateSceneObjects(float dt);
+    // A flying part reaches its slot.
+    void ArrivePart(int i);
+    // The interlude's one-second steps: the end of the play, the celebration and the end of the scene;
+    // true when the scene has ended.
+    bool RunInterludeTick();
+    // Stage, save and the turn to the level screen, or after the last level the game's end.
+    void EndInterlude();
+    bool OnClickMenu(int x, int y);
+    bool OnClickHiddenObjects(int x, int y);
+    void SearchHint();
+    // An object of another kind above object j hides its centre.
+    bool IsCovered(int j) const;
+    // Sheets 28 and 29: the two groups together bring object 4.
+    void RunScriptedEvent();
 
     void RenderPublishers();
     void RenderLoading();
@@ -178,6 +266,10 @@ private:
     int m_iFailedComic = NONE;
     // Set by a comic's end, which the transition then carries out.
     bool m_bComicEnded = false;
+    // An interlude whose sheet did not load ends at the next update; one that ended waits for its
+    // transition.
+    bool m_bInterludeFailed = false;
+    bool m_bInterludeEnded = false;
 };
 
 extern CBack g_Back;

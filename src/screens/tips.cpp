@@ -2,6 +2,7 @@
 
 #include "game/board.h"
 #include "media/sound_manager.h"
+#include "screens/back.h"
 #include "screens/interface_manager.h"
 #include "screens/interface_templates.h"
 #include "shell/frame.h"
@@ -13,6 +14,8 @@ namespace
 constexpr int kTipSound = 25;
 // The tip that points at the charged power-up bar.
 constexpr int kChargedBarTip = 55;
+// The tip that points at a complete hidden-object slot.
+constexpr int kCompleteSlotTip = 62;
 constexpr int kConversationLast = CONVERSATION_FIRST + CONVERSATION_ROWS - 1;
 
 bool IsTip(int iTip) { return iTip >= TIP_TEMPLATE_FIRST && iTip < TIP_TEMPLATE_FIRST + TIP_TEMPLATE_COUNT; }
@@ -37,8 +40,8 @@ void ShowTip(int iTip, BYTE bForce, BYTE bBlocksInput)
     g_InterfaceManager.HideInfoBox();
     g_Board.ClearMarks(true);
     g_Progress.tipShown(iTip) = 1;
-    // The tip of a complete slot aims at the first slot; the slots come with the hidden-object scene.
-    OpenTipWindow(iTip, bBlocksInput, iTip == kChargedBarTip ? FirstChargedBar() : 0);
+    const int k = iTip == kChargedBarTip ? FirstChargedBar() : iTip == kCompleteSlotTip ? g_Back.FindCompleteSlot() : 0;
+    OpenTipWindow(iTip, bBlocksInput, k);
     PlaySoundCue(kTipSound);
 }
 

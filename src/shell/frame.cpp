@@ -341,7 +341,7 @@ void CALLBACK OnFrameRender(IDirect3DDevice9* pd3dDevice, double fTime, float fE
 
     if (g_bCustomCursor && !g_bMouseOutside && g_GameMode != GameModeLogos && g_GameMode != GameModeIntro)
         DrawCursor(g_CursorSprite, g_iMouseX, g_iMouseY, fElapsedTime);
-    if (g_Back.m_bPickCursor && !g_bMouseOutside && g_GameMode == GameModeHiddenObjects &&
+    if (g_Back.m_bOverTarget && !g_bMouseOutside && g_GameMode == GameModeHiddenObjects &&
         !g_InterfaceManager.inputBlocked)
         DrawCursor(g_InterludeCursorSprite, g_iMouseX + 40, g_iMouseY + 30, fElapsedTime);
 

@@ -179,4 +179,49 @@ TEST_F(FrameRender, TheDrawnCursorShowsInsideTheWindowBeyondTheOpening)
     g_szExeFolder[0] = 0;
 }
 
+TEST_F(FrameRender, TheInterludeCursorShowsBesideTheMouseWhileTheSceneFindsATargetUnderIt)
+{
+    StringCchPrintfW(g_szExeFolder, MAX_PATH, L"%s/", Utf8ToWide(QM_GAME_FOLDER).c_str());
+    ASSERT_EQ(g_InterfaceManager.LoadSprites(54), 0);
+    g_iMouseX = 300;
+    g_iMouseY = 200;
+    g_bCustomCursor = 0;
+    const struct
+    {
+        int m_nMode;
+        BYTE m_bOverTarget, m_bOutside, m_bBlocked;
+        bool m_bDrawn;
+    } cases[] = {
+        {GameModeHiddenObjects, 1, 0, 0, true},  {GameModeHiddenObjects, 0, 0, 0, false},
+        {GameModeHiddenObjects, 1, 1, 0, false}, {GameModeHiddenObjects, 1, 0, 1, false},
+        {GameModeLevelScene, 1, 0, 0, false},
+    };
+    for (const auto& c : cases)
+    {
+        // With no scene entered the flag stays as set.
+        g_GameMode = c.m_nMode;
+        g_Back.m_bOverTarget = c.m_bOverTarget;
+        g_bMouseOutside = c.m_bOutside;
+        g_InterfaceManager.inputBlocked = c.m_bBlocked;
+        m_Recorder.ClearDraws();
+        OnFrameRender(m_Recorder.GetDevice(), 0, 0.02f);
+        const std::vector<SDrawRecord> sprites = Sprites(m_Recorder.GetDraws());
+        ASSERT_EQ(sprites.size(), c.m_bDrawn ? 1u : 0u) << "mode " << c.m_nMode;
+        if (c.m_bDrawn)
+        {
+            // The magnifier's frame at (mouse + (40, 30)): its box's centre lies there.
+            const SDrawRecord& s = sprites[0];
+            const float cx = s.m_vPosition.x + static_cast<float>(s.m_SourceRect.right - s.m_SourceRect.left) / 2;
+            const float cy = s.m_vPosition.y + static_cast<float>(s.m_SourceRect.bottom - s.m_SourceRect.top) / 2;
+            EXPECT_NEAR(cx, 340, 2);
+            EXPECT_NEAR(cy, 230, 2);
+        }
+    }
+    g_Back.m_bOverTarget = 0;
+    g_bMouseOutside = 0;
+    g_InterfaceManager.inputBlocked = 0;
+    g_GameMode = GameModeLogos;
+    g_szExeFolder[0] = 0;
+}
+
 } // namespace

@@ -129,6 +129,30 @@ TEST_F(Tips, TheChargedBarsTipAimsAtTheFirstChargedBarOrAtTheFirstBarWhenNoneIs)
     }
 }
 
+TEST_F(Tips, TheCompleteSlotsTipAimsAtTheFirstCompleteSlotOrAtTheFirstSlotWhenNoneIs)
+{
+    const struct
+    {
+        std::vector<int> complete;
+        int x;
+    } kCases[] = {{{}, 258}, {{0}, 258}, {{2}, 448}, {{3, 1}, 353}};
+    for (const auto& c : kCases)
+    {
+        ResetState();
+        for (DWORD& mask : g_Back.m_uSlotMask)
+            mask = 0;
+        for (int k : c.complete)
+            g_Back.m_uSlotMask[k] = kSlotComplete;
+        ShowTip(62, 0, 1);
+        const CInterfaceElement* pArrow = g_InterfaceManager.FindElement(ID_TIPARROW);
+        ASSERT_NE(pArrow, nullptr);
+        EXPECT_EQ(pArrow->x, c.x) << c.complete.size();
+        EXPECT_EQ(pArrow->w, c.x);
+    }
+    for (DWORD& mask : g_Back.m_uSlotMask)
+        mask = 0;
+}
+
 TEST_F(Tips, AConversationOpensOnceAndAnIdWithoutOneOpensNothing)
 {
     CInterfaceWindow* pWindow = g_InterfaceManager.ShowConversation(72);
