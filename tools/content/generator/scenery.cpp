@@ -45,8 +45,8 @@ struct SBox
 
 } // namespace
 
-CAtlas::CAtlas(SSpriteSet& set, const std::string& prefix)
-    : m_Set(set), m_Prefix(prefix), m_nFirstTexture(static_cast<int>(set.m_Textures.size()))
+CAtlas::CAtlas(SSpriteSet& set, const std::string& prefix, const std::string& use)
+    : m_Set(set), m_Prefix(prefix), m_Use(use), m_nFirstTexture(static_cast<int>(set.m_Textures.size()))
 {
 }
 
@@ -199,8 +199,7 @@ void CAtlas::Finish(std::vector<SNamedTexture>* pTextures)
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < 1024; ++x)
                 image.Set(x, y, page.m_Image.Get(x, y));
-        pTextures->push_back(
-            {name, std::move(image), "pictures of the comic slides and the chapter backdrops (by name)"});
+        pTextures->push_back({name, std::move(image), m_Use});
     }
     m_Pages.clear();
 }

@@ -20,8 +20,10 @@
 class CAtlas
 {
 public:
-    // Pages are named prefix + "a.png", prefix + "b.png" ... and take the set's next texture indexes.
-    CAtlas(SSpriteSet& set, const std::string& prefix);
+    // Pages are named prefix + "a.png", prefix + "b.png" ... and take the set's next texture indexes;
+    // the use is what the entry table says of them.
+    CAtlas(SSpriteSet& set, const std::string& prefix,
+           const std::string& use = "pictures of the comic slides and the chapter backdrops (by name)");
     // A page whose top-left holds the given picture (a full-screen backdrop, frame returned at the
     // origin); pictures added later may fill the rest of it.
     int AddPage(const CImage& picture);
@@ -51,6 +53,7 @@ private:
 
     SSpriteSet& m_Set;
     std::string m_Prefix;
+    std::string m_Use;
     int m_nFirstTexture;
     std::vector<SPending> m_Pending;
     std::vector<SPage> m_Pages;
