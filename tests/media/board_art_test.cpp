@@ -530,7 +530,8 @@ TEST(TreasureArt, EachLevelsPieceFitsACellAndItsTreasureTheSocketClearOfTheCapti
             SCOPED_TRACE("level " + std::to_string(nLevel));
             const SpriteFrame* pFrame = sheet.Frame(3 + 2 * ((nLevel / 12) % 2), (nLevel / 3) % 4);
             ASSERT_TRUE(pFrame);
-            ASSERT_EQ(pFrame->m_Pieces.size(), 3u);
+            // Three levels' pieces, then the whole treasure that the interlude's slot shows.
+            ASSERT_EQ(pFrame->m_Pieces.size(), 4u);
             // The level's own piece, drawn alone on a goal piece in a cell.
             const SpritePiece* pPiece = sheet.Set().GetPiece(pFrame->m_Pieces[static_cast<size_t>(nLevel % 3)]);
             const SpriteRect* pRect = sheet.Set().GetRect(pPiece->m_iRect);

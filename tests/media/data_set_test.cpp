@@ -1214,10 +1214,9 @@ TEST(DataSet, TheKitWritesTheSameBytesEveryTime)
     CTempDir again;
     SProcessResult r = RunProcess({QM_CONTENT_GENERATOR, again.Path(), QM_LINK_FILE_SOURCE}, again.Path(), {}, 120);
     ASSERT_EQ(r.m_nExitCode, 0) << r.m_Stderr;
-    for (const char* pszFile :
-         {"play.url", "Resources/media.qlp", "Resources/sounds.qlp", "Resources/levhexa.qlp", "Resources/levrect.qlp",
-          "Resources/strings.qls", "fsdata/logo_a.png", "fsdata/logo_na.png", "fsdata/publisher_quillmere.png",
-          "Publishers/publishers.dat"})
+    for (const char* pszFile : {"play.url", "Resources/media.qlp", "Resources/sounds.qlp", "Resources/levhexa.qlp",
+                                "Resources/levrect.qlp", "Resources/strings.qls", "fsdata/logo_a.png",
+                                "fsdata/logo_na.png", "fsdata/publisher_quillmere.png", "Publishers/publishers.dat"})
     {
         Bytes built = ReadBinaryFile(kGame + "/" + pszFile);
         EXPECT_FALSE(built.empty()) << pszFile;

@@ -24,6 +24,19 @@ CMediaFolder::~CMediaFolder()
     g_szTempFile[0] = 0;
 }
 
+CBuiltFolder::CBuiltFolder()
+{
+    StringCchCopyW(g_szExeFolder, MAX_PATH, Utf8ToWide(std::string(QM_GAME_FOLDER) + "/").c_str());
+    StringCchCopyW(g_szTempFile, MAX_PATH, Utf8ToWide(m_Scratch / "data.tmp").c_str());
+}
+
+CBuiltFolder::~CBuiltFolder()
+{
+    g_ResourcePack.Close();
+    g_szExeFolder[0] = 0;
+    g_szTempFile[0] = 0;
+}
+
 void CMediaFolder::WritePack(const std::string& name, const Bytes& data) const
 {
     ASSERT_TRUE(SaveBytes(ResourcePath(name), data));

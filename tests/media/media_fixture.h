@@ -21,4 +21,15 @@ private:
     CTempDir m_Dir;
 };
 
+// The build's game folder, with the data set the kit wrote, as the executable folder.
+class CBuiltFolder
+{
+public:
+    CBuiltFolder();
+    ~CBuiltFolder();
+
+private:
+    CTempDir m_Scratch;
+};
+
 Bytes ReadBinaryFile(const std::string& path);

@@ -16,26 +16,6 @@ namespace
 
 constexpr int kWindowLeft = 65, kWindowTop = 130, kWindowRight = 735, kWindowBottom = 470;
 
-// The build's game folder as the executable folder.
-class CBuiltFolder
-{
-public:
-    CBuiltFolder()
-    {
-        StringCchCopyW(g_szExeFolder, MAX_PATH, Utf8ToWide(std::string(QM_GAME_FOLDER) + "/").c_str());
-        StringCchCopyW(g_szTempFile, MAX_PATH, Utf8ToWide(m_Scratch / "data.tmp").c_str());
-    }
-    ~CBuiltFolder()
-    {
-        g_ResourcePack.Close();
-        g_szExeFolder[0] = 0;
-        g_szTempFile[0] = 0;
-    }
-
-private:
-    CTempDir m_Scratch;
-};
-
 struct SPicture
 {
     int m_nWidth = 0, m_nHeight = 0;

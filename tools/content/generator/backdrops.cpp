@@ -22,83 +22,14 @@ struct SDecoration
 // A decoration painted on a screen-sized canvas and cut to what it covers.
 SDecoration Cut(int nAnim, int nStep, const CImage& canvas)
 {
-    int x0 = canvas.Width(), y0 = canvas.Height(), x1 = 0, y1 = 0;
-    for (int y = 0; y < canvas.Height(); ++y)
-        for (int x = 0; x < canvas.Width(); ++x)
-            if (canvas.Get(x, y).a > 0.004f)
-                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x + 1), y1 = std::max(y1, y + 1);
-    if (x1 <= x0)
-        KitFail("a decoration paints nothing");
-    CImage cut(x1 - x0, y1 - y0);
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x)
-            cut.Set(x - x0, y - y0, canvas.Get(x, y));
-    return {nAnim, nStep, std::move(cut), x0, y0};
+    SPlaced cut = CutOut(canvas);
+    return {nAnim, nStep, std::move(cut.m_Picture), cut.m_nX, cut.m_nY};
 }
 
-// The ground of a shore: a band whose top follows the given line, filled down to the bottom.
-void DrawGround(CImage& image, float x0, float x1, float y0, const std::function<float(float)>& top,
-                const SPaint& paint)
-{
-    image.DrawShape(
-        x0, y0, x1, kScreenH + 2, [&](float x, float y) { return std::max(top(x) - y, std::max(x0 - x, x - x1)); },
-        paint.m_Top, paint.m_Bottom, paint.m_Line, paint.m_fLine);
-}
+} // namespace
 
-// A campfire ring on (cx, cy): stones, logs and, lit, the flames whose tips the smoke rises from.
-void DrawFirePit(CImage& image, float cx, float cy, int nStage)
+void DrawReedShoreView(CImage& image, int nStage)
 {
-    const SColour stone = Rgb(0x7A7490);
-    if (nStage == 0)
-    {
-        // Scattered by the storm: the stones lie apart and the logs are washed away.
-        const float scatter[][2] = {{-34, 6}, {-12, 14}, {20, 2}, {44, 16}, {-50, 20}, {8, 24}};
-        for (int i = 0; i < 6; ++i)
-            DrawRock(image, cx + scatter[i][0], cy + scatter[i][1], 9, 6, 70 + static_cast<uint32_t>(i), stone);
-        DrawStroke(image, {{cx - 30, cy + 30}, {cx + 12, cy + 26}}, 6, 5, Body(Rgb(0x4A3A3A)));
-        return;
-    }
-    if (nStage == 2)
-    {
-        image.DrawGlow(cx, cy - 8, 120, Alpha(Amber(), 0.35f));
-        image.DrawGlow(cx, cy - 6, 60, Alpha(Gold(), 0.4f));
-    }
-    for (int i = 0; i < 9; ++i)
-    {
-        const float a = kPi + static_cast<float>(i) / 8 * kPi;
-        DrawRock(image, cx + std::cos(a) * 30, cy + 6 + std::sin(a) * -6, 8, 6, 80 + static_cast<uint32_t>(i),
-                 Mix(stone, nStage == 2 ? Amber() : Ink(), 0.15f));
-    }
-    const SColour wood = Rgb(0x7A4A32);
-    DrawStroke(image, {{cx - 22, cy + 6}, {cx + 16, cy - 6}}, 7, 6, Body(wood));
-    DrawStroke(image, {{cx + 22, cy + 6}, {cx - 14, cy - 8}}, 7, 6, Body(Lighter(wood, 0.1f)));
-    for (int i = 0; i < 5; ++i)
-    {
-        const float a = kPi + static_cast<float>(i) / 4 * kPi;
-        DrawRock(image, cx + std::cos(a) * 32, cy + 14 - std::sin(a) * 2, 8, 6, 90 + static_cast<uint32_t>(i),
-                 Mix(stone, nStage == 2 ? Amber() : Ink(), 0.2f));
-    }
-    if (nStage < 2)
-        return;
-    // Flames up to the smoke's start, a little above cy - 10.
-    DrawPoly(image,
-             {{cx - 16, cy + 4},
-              {cx - 12, cy - 14},
-              {cx - 4, cy - 6},
-              {cx, cy - 26},
-              {cx + 6, cy - 8},
-              {cx + 12, cy - 16},
-              {cx + 16, cy + 4}},
-             Paint(Rgb(0xFFE9A0), Coral(), 1.2f));
-    DrawPoly(image, {{cx - 8, cy + 4}, {cx - 4, cy - 6}, {cx, cy - 16}, {cx + 5, cy - 4}, {cx + 8, cy + 4}},
-             Paint(White(), Gold(), 0));
-}
-
-// Chapter 1, the Reed Shore, on a teal evening: a fire pit on the beach at the left, whose smoke starts
-// near (140, 455); the lake, the far town and a jetty at the right into a small bay.
-CImage PaintReedShore(int nStage)
-{
-    CImage image(kScreenW, kScreenH);
     const SColour skyTop = nStage == 0 ? Mix(Dusk(), Ink(), 0.35f) : Dusk();
     const SColour skyLow = nStage == 0 ? Mix(Teal(), Lavender(), 0.45f) : Mix(Teal(), Cream(), 0.35f);
     image.FillGradient(0, 0, kScreenW, kScreenH, skyTop, Darker(skyLow, 0.5f));
@@ -136,16 +67,25 @@ CImage PaintReedShore(int nStage)
     if (nStage > 0)
         for (int i = 0; i < 11; i += 2)
             DrawReflection(image, 160 + static_cast<float>(i) * 26, 296, 6, 26, Alpha(Gold(), 0.35f), 9 + i);
+}
+
+namespace
+{
+
+CImage PaintReedShore(int nStage)
+{
+    CImage image(kScreenW, kScreenH);
+    DrawReedShoreView(image, nStage);
     // The beach and the grassy shore, opening into a bay at the right.
     auto shore = [](float x)
     {
         const float bay = x > 470 ? (x - 470) / 330 : 0;
         return 438 + 6 * std::sin(x * 0.03f) + 170 * bay * bay;
     };
-    DrawGround(
-        image, -10, 810, 430, [&](float x) { return shore(x) - 6; }, Paint(Rgb(0xB89A78), Rgb(0x7A6A60), 1.5f));
-    DrawGround(
-        image, -10, 810, 440, [&](float x) { return shore(x) + 14 + 4 * std::sin(x * 0.07f); },
+    DrawLand(
+        image, -10, 810, [&](float x) { return shore(x) - 6; }, Paint(Rgb(0xB89A78), Rgb(0x7A6A60), 1.5f));
+    DrawLand(
+        image, -10, 810, [&](float x) { return shore(x) + 14 + 4 * std::sin(x * 0.07f); },
         Paint(Rgb(0x2F6A58), Rgb(0x183E3A), 1.5f));
     DrawMeadow(image, 0, 800, 470, 600, 23, Rgb(0x2F6A58));
     // A tall tree at the left and the reeds along the water.
@@ -250,35 +190,10 @@ std::vector<SDecoration> PaintReedShoreDecorations()
     return out;
 }
 
-// A glow of sunlight: a wedge from a point, soft at its sides and fading with distance.
-void DrawSunbeam(CImage& image, float ox, float oy, float fAngle, float fSpread, float fLength, const SColour& colour)
-{
-    const float c = std::cos(fAngle), sn = std::sin(fAngle);
-    // Only the wedge's box: from the origin to the far corners of its end.
-    const float ex = ox + c * fLength, ey = oy + sn * fLength, half = fSpread * fLength;
-    const int x0 = std::max(0, static_cast<int>(std::min(ox, std::min(ex - half, ex + half))));
-    const int x1 = std::min(kScreenW, static_cast<int>(std::max(ox, std::max(ex - half, ex + half))) + 1);
-    const int y0 = std::max(0, static_cast<int>(std::min(oy, std::min(ey - half, ey + half))));
-    const int y1 = std::min(kScreenH, static_cast<int>(std::max(oy, std::max(ey - half, ey + half))) + 1);
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x)
-        {
-            const float dx = static_cast<float>(x) + 0.5f - ox, dy = static_cast<float>(y) + 0.5f - oy;
-            const float along = dx * c + dy * sn, across = -dx * sn + dy * c;
-            if (along <= 0 || along > fLength)
-                continue;
-            const float w = fSpread * along;
-            const float f = (1 - std::fabs(across) / w) * (1 - along / fLength);
-            if (f > 0)
-                image.Blend(x, y, colour, f * f);
-        }
-}
+} // namespace
 
-// Chapter 2, Willow Hollow, at sunset: the sun in the top-left corner sends its beams down the hollow,
-// and a pool across x 334 to 474 lies on the floor at y 412 between two willows.
-CImage PaintWillowHollow(int nStage)
+void DrawWillowHollowView(CImage& image, int nStage)
 {
-    CImage image(kScreenW, kScreenH);
     const SColour skyTop = nStage == 0 ? Mix(Rgb(0x4A2A5A), Ink(), 0.2f) : Rgb(0x5A2E62);
     const SColour skyLow = nStage == 0 ? Mix(Amber(), Lavender(), 0.5f) : Mix(Amber(), Gold(), 0.3f);
     image.FillGradient(0, 0, kScreenW, kScreenH, skyTop, Darker(skyLow, 0.5f));
@@ -310,25 +225,15 @@ CImage PaintWillowHollow(int nStage)
         return 396 - 70 * d * d + 6 * std::sin(x * 0.05f);
     };
     const SColour grass = nStage == 0 ? Rgb(0x5A6A3A) : Rgb(0x6A8A3A);
-    DrawGround(image, -10, 810, 320, bank, Paint(Lighter(grass, 0.2f), Darker(grass, 0.55f), 1.5f));
-    DrawGround(
-        image, -10, 810, 400, [](float x) { return 470 + 14 * std::sin(x * 0.012f + 1); },
+    DrawLand(image, -10, 810, bank, Paint(Lighter(grass, 0.2f), Darker(grass, 0.55f), 1.5f));
+    DrawLand(
+        image, -10, 810, [](float x) { return 470 + 14 * std::sin(x * 0.012f + 1); },
         Paint(Darker(grass, 0.1f), Darker(grass, 0.6f), 0));
     DrawMeadow(image, 0, 800, 400, 600, 46, grass);
-    DrawBush(image, 40, 520, 110, 70, 47, Darker(grass, 0.15f));
-    DrawBush(image, 770, 530, 120, 76, 48, Darker(grass, 0.15f));
     // The beams over the land, from the corner.
     for (int i = 0; i < 4; ++i)
         DrawSunbeam(image, 0, 0, 0.45f + 0.17f * static_cast<float>(i), 0.05f, 760,
                     Alpha(Cream(), nStage == 0 ? 0.08f : 0.16f));
-    // A stone path down to the pool.
-    CRandom path(33);
-    for (int i = 0; i < 7; ++i)
-    {
-        const float t = static_cast<float>(i) / 6;
-        DrawRock(image, 250 + 150 * t + path.Range(-6, 6), 590 - 150 * t, 24 - 10 * t, 10 - 4 * t,
-                 300 + static_cast<uint32_t>(i), Rgb(0xA89AB0));
-    }
     // The pool, rimmed with stones; murky before the first restoration, then glowing.
     const float px = 404, py = 418;
     image.DrawEllipse(px, py, 96, 26, Rgb(0x8A849A), Rgb(0x5A5470), Ink(), 1.5f);
@@ -362,6 +267,32 @@ CImage PaintWillowHollow(int nStage)
     // The willows, whose fronds hang over the hollow.
     DrawWillow(image, 120, 440, 440, 150, 35, nStage == 0 ? Rgb(0x6A7A3A) : Rgb(0x8AAA4A));
     DrawWillow(image, 700, 420, 400, 130, 36, nStage == 0 ? Rgb(0x6A7A3A) : Rgb(0x8AAA4A));
+    if (nStage == 2)
+    {
+        // Lanterns hung in the willows.
+        DrawLanternString(image, 40, 220, 220, 200, 20, 4, 1);
+        DrawLanternString(image, 600, 200, 790, 230, 20, 4, 1);
+    }
+}
+
+namespace
+{
+
+CImage PaintWillowHollow(int nStage)
+{
+    CImage image(kScreenW, kScreenH);
+    DrawWillowHollowView(image, nStage);
+    const SColour grass = nStage == 0 ? Rgb(0x5A6A3A) : Rgb(0x6A8A3A);
+    DrawBush(image, 40, 520, 110, 70, 47, Darker(grass, 0.15f));
+    DrawBush(image, 770, 530, 120, 76, 48, Darker(grass, 0.15f));
+    // A stone path down to the pool.
+    CRandom path(33);
+    for (int i = 0; i < 7; ++i)
+    {
+        const float t = static_cast<float>(i) / 6;
+        DrawRock(image, 250 + 150 * t + path.Range(-6, 6), 590 - 150 * t, 24 - 10 * t, 10 - 4 * t,
+                 300 + static_cast<uint32_t>(i), Rgb(0xA89AB0));
+    }
     // Ferns, mushrooms, flowers and a stump, all places where things hide.
     DrawFern(image, 250, 470, 60, -2.4f, Rgb(0x4A8A4A));
     DrawFern(image, 262, 470, 54, -1.2f, Rgb(0x4A8A4A));
@@ -422,9 +353,7 @@ CImage PaintWillowHollow(int nStage)
     }
     if (nStage == 2)
     {
-        // Lanterns hung in the willows, and fireflies.
-        DrawLanternString(image, 40, 220, 220, 200, 20, 4, 1);
-        DrawLanternString(image, 600, 200, 790, 230, 20, 4, 1);
+        // Fireflies.
         CRandom flies(43);
         for (int i = 0; i < 16; ++i)
             DrawSparkle(image, flies.Range(100, 700), flies.Range(300, 520), flies.Range(6, 11), Alpha(Gold(), 0.85f));
@@ -472,9 +401,10 @@ std::vector<SDecoration> PaintWillowHollowDecorations()
 
 // Chapter 3, the Old Mill, at rose twilight: the mill and its wheel on the stream, a stone bridge at
 // the left; no particles here, but flowering vines grow over it from the first restoration on.
-CImage PaintOldMill(int nStage)
+} // namespace
+
+void DrawOldMillView(CImage& image, int nStage)
 {
-    CImage image(kScreenW, kScreenH);
     const SColour skyTop = nStage == 0 ? Mix(Night(), Ink(), 0.3f) : Night();
     const SColour skyLow = nStage == 0 ? Mix(Rose(), Lavender(), 0.6f) : Mix(Rose(), Amber(), 0.25f);
     image.FillGradient(0, 0, kScreenW, kScreenH, skyTop, Darker(skyLow, 0.5f));
@@ -500,8 +430,8 @@ CImage PaintOldMill(int nStage)
     DrawTree(image, 380, 360, 170, 54, Rgb(0x4A5A7A));
     // The banks and the stream, which runs from the wheel to the left under the bridge.
     const SColour grass = Rgb(0x4A6A5A);
-    DrawGround(
-        image, -10, 810, 360, [](float x) { return 396 + 6 * std::sin(x * 0.02f); },
+    DrawLand(
+        image, -10, 810, [](float x) { return 396 + 6 * std::sin(x * 0.02f); },
         Paint(Lighter(grass, 0.15f), Darker(grass, 0.4f), 1.5f));
     image.DrawShape(
         -10, 420, 480, 560, [](float x, float y) { return std::max(std::fabs(y - (486 - x * 0.04f)) - 38, x - 476); },
@@ -579,9 +509,19 @@ CImage PaintOldMill(int nStage)
     for (float x = 70; x < 300; x += 24)
         DrawStroke(image, {{x, 392}, {x, 410}}, 4, 4, Body(Rgb(0x8A7090), 1));
     DrawLine(image, 62, 394, 298, 394, 4, Rgb(0x8A7090));
+}
+
+namespace
+{
+
+CImage PaintOldMill(int nStage)
+{
+    CImage image(kScreenW, kScreenH);
+    DrawOldMillView(image, nStage);
+    const SColour grass = Rgb(0x4A6A5A);
     // The near bank: a path, barrels, a sack, grass and flowers.
-    DrawGround(
-        image, -10, 810, 500, [](float x) { return 540 + 10 * std::sin(x * 0.015f) - (x > 520 ? 0 : 0); },
+    DrawLand(
+        image, -10, 810, [](float x) { return 540 + 10 * std::sin(x * 0.015f) - (x > 520 ? 0 : 0); },
         Paint(Darker(grass, 0.1f), Darker(grass, 0.5f), 1.5f));
     for (int i = 0; i < 6; ++i)
         DrawRock(image, 597 + static_cast<float>(i) * 8 - static_cast<float>(i * i) * 6,
@@ -693,9 +633,10 @@ std::vector<SDecoration> PaintOldMillDecorations()
 
 // Chapter 4, Lantern Isle, at night: the lantern house on its island, with its chimneys' tops near
 // (467, 124) and (562, 124) and its lamp room at (510, 0), the town's shore far off at the left.
-CImage PaintLanternIsle(int nStage)
+} // namespace
+
+void DrawLanternIsleView(CImage& image, int nStage)
 {
-    CImage image(kScreenW, kScreenH);
     image.FillGradient(0, 0, kScreenW, kScreenH, Ink(), Dusk());
     image.FillGradient(0, 0, kScreenW, 340, Ink(), Mix(Dusk(), Teal(), 0.3f));
     DrawStars(image, 0, 0, 800, 300, 110, 71, 0.9f);
@@ -759,13 +700,6 @@ CImage PaintLanternIsle(int nStage)
         DrawBoat(image, 220, 490, 110, Rgb(0x3A6A8A), true);
         DrawPostLantern(image, 310, 444, 60, nStage == 2 ? 1.0f : 0.3f);
     }
-    if (nStage == 2)
-    {
-        DrawQuillBoat(image, 640, 520, 56, 1);
-        DrawQuillBoat(image, 730, 470, 40, 1);
-        DrawReflection(image, 646, 530, 10, 50, Alpha(Gold(), 0.5f), 78);
-        DrawReflection(image, 734, 476, 8, 40, Alpha(Gold(), 0.5f), 79);
-    }
     // Stones in the water round the island.
     CRandom stones(86);
     for (int i = 0; i < 7; ++i)
@@ -773,6 +707,23 @@ CImage PaintLanternIsle(int nStage)
         const float x = stones.Range(340, 720), y = stones.Range(438, 470);
         DrawRock(image, x, y, stones.Range(10, 18), stones.Range(5, 8), 700 + static_cast<uint32_t>(i), Rgb(0x5A5A78));
         DrawLine(image, x - 18, y + 6, x + 18, y + 6, 1.5f, Alpha(Cream(), 0.3f));
+    }
+}
+
+namespace
+{
+
+CImage PaintLanternIsle(int nStage)
+{
+    CImage image(kScreenW, kScreenH);
+    DrawLanternIsleView(image, nStage);
+    if (nStage == 2)
+    {
+        // Quill boats out on the water.
+        DrawQuillBoat(image, 640, 520, 56, 1);
+        DrawQuillBoat(image, 730, 470, 40, 1);
+        DrawReflection(image, 646, 530, 10, 50, Alpha(Gold(), 0.5f), 78);
+        DrawReflection(image, 734, 476, 8, 40, Alpha(Gold(), 0.5f), 79);
     }
     // The near shore, where things hide: rocks, a crate, coiled rope, a buoy and reeds.
     image.DrawShape(

@@ -1,7 +1,7 @@
 // The level screen's chapter pictures: each chapter's shore seen from its bank, with foreground
 // plants in front of the badges of the chapters already finished, which stand along the bank in the
 // middle. The later chapters add a soft light, bunting along the top and, on the last, a pennant.
-#include "landscape.h"
+#include "backdrops.h"
 #include "palette.h"
 #include "screen_paint.h"
 #include "screen_sets.h"
@@ -96,58 +96,10 @@ struct SChapterPicture
     std::vector<SPlaced> m_Front[2];
 };
 
-SPlaced Cut(const CImage& canvas)
-{
-    int x0 = canvas.Width(), y0 = canvas.Height(), x1 = 0, y1 = 0;
-    for (int y = 0; y < canvas.Height(); ++y)
-        for (int x = 0; x < canvas.Width(); ++x)
-            if (canvas.Get(x, y).a > 0.004f)
-                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x + 1), y1 = std::max(y1, y + 1);
-    if (x1 <= x0)
-        KitFail("a foreground piece paints nothing");
-    CImage cut(x1 - x0, y1 - y0);
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x)
-            cut.Set(x - x0, y - y0, canvas.Get(x, y));
-    return {std::move(cut), x0, y0};
-}
-
-// The chapters' shores, seen from the bank where the badges stand: the same places as the chapters'
-// backdrops, by the same light.
-using namespace landscape;
-
+// The chapters' shores, seen from the bank where the badges stand: the chapters' backdrops as they are
+// at the chapter's end, with a near bank of their own.
 // The near bank's top at the badges' feet, a little behind them.
 constexpr float kBankY = 505;
-
-// A fire pit of ring stones with its flames and glow on (cx, cy).
-void DrawFirePit(CImage& image, float cx, float cy)
-{
-    const SColour stone = Rgb(0x7A7490), wood = Rgb(0x7A4A32);
-    image.DrawGlow(cx, cy - 8, 110, Faded(Amber(), 0.35f));
-    image.DrawGlow(cx, cy - 6, 55, Gold(0.4f));
-    for (int i = 0; i < 7; ++i)
-    {
-        const float a = kPaintPi + static_cast<float>(i) / 6 * kPaintPi;
-        DrawRock(image, cx + std::cos(a) * 26, cy + 4 - std::sin(a) * -5, 7, 5, 80 + static_cast<uint32_t>(i),
-                 Mix(stone, Amber(), 0.15f));
-    }
-    DrawPath(image, {{cx - 20, cy + 5}, {cx + 14, cy - 5}}, 6, 5, Body(wood));
-    DrawPath(image, {{cx + 20, cy + 5}, {cx - 12, cy - 7}}, 6, 5, Body(Lighter(wood, 0.1f)));
-    DrawPoly(image,
-             {{cx - 14, cy + 3},
-              {cx - 10, cy - 12},
-              {cx - 3, cy - 5},
-              {cx, cy - 23},
-              {cx + 5, cy - 7},
-              {cx + 10, cy - 14},
-              {cx + 14, cy + 3}},
-             {Rgb(0xFFE9A0), Coral(), Darker(Coral(), 0.5f), 1.2f});
-    DrawPoly(image, {{cx - 7, cy + 3}, {cx - 3, cy - 5}, {cx, cy - 14}, {cx + 4, cy - 3}, {cx + 7, cy + 3}},
-             Wash(White(), Gold()));
-    for (int i = 0; i < 5; ++i)
-        DrawRock(image, cx - 28 + 14 * static_cast<float>(i), cy + 10, 7, 5, 90 + static_cast<uint32_t>(i),
-                 Mix(stone, Amber(), 0.2f));
-}
 
 // Little lights over the water and the grass: fireflies, or the sparks of the festival.
 void DrawFireflies(CImage& image, float x0, float x1, float y0, float y1, int nCount, uint32_t nSeed,
@@ -164,50 +116,20 @@ SPlaced PaintFrontGrass(const SColour& grass, const SColour& petal, uint32_t nSe
     CImage canvas(800, 600);
     DrawGrass(canvas, 330, 620, 556, 22, 18, nSeed, grass);
     DrawFlowers(canvas, 340, 610, 540, 556, 9, nSeed + 1, petal);
-    return Cut(canvas);
+    return CutOut(canvas);
 }
 
 SChapterPicture PaintReedShore()
 {
     SChapterPicture out;
     CImage& image = out.m_Picture;
-    const SColour skyLow = Mix(Teal(), Cream(), 0.35f);
-    image.FillGradient(0, 0, 800, 300, Dusk(), skyLow);
-    DrawStars(image, 0, 0, 800, 170, 60, 11, 0.8f);
-    DrawMoon(image, 612, 132, 30, Cream());
-    CPaintNoise clouds(21);
-    for (int i = 0; i < 3; ++i)
-    {
-        const float cx = clouds.Between(-40, 840), cy = clouds.Between(40, 220), w = clouds.Between(140, 260);
-        const SColour c = Mix(Lavender(), Rose(), 0.25f);
-        DrawCloud(image, cx, cy, w, w * 0.28f, 40 + static_cast<uint32_t>(i),
-                  Wash(Faded(Lighter(c, 0.3f), 0.92f), Faded(c, 0.92f)));
-    }
-    // The far shore: hills, the town with its lantern house and their lights.
-    DrawHills(image, 262, 305, 14, 0.012f, 1.0f, Wash(Rgb(0x2F6A78), Rgb(0x244E60)));
-    CPaintNoise town(5);
-    for (int i = 0; i < 11; ++i)
-    {
-        const float x = 150 + static_cast<float>(i) * 26 + town.Between(-6, 6), w = town.Between(16, 24);
-        const float h = town.Between(14, 22), base = 290 + town.Between(-2, 2);
-        DrawPoly(image, {{x, base}, {x, base - h}, {x + w / 2, base - h - w * 0.45f}, {x + w, base - h}, {x + w, base}},
-                 Wash(Rgb(0x1E4452), Rgb(0x1A3A48)));
-        if (i % 2 == 0)
-            image.DrawGlow(x + w / 2, base - h * 0.5f, 5, Gold(0.8f));
-    }
-    DrawPoly(image, {{460, 290}, {464, 236}, {474, 236}, {478, 290}}, Wash(Rgb(0x1E4452), Rgb(0x1A3A48)));
-    image.DrawGlow(469, 232, 22, Gold(0.6f));
-    // The lake, the moon's path on it and the town's lights.
-    DrawWater(image, 292, 600, Mix(skyLow, Teal(), 0.5f), Mix(Rgb(0x183E4A), Ink(), 0.3f), 7);
-    DrawReflection(image, 612, 298, 26, 170, Cream(0.55f), 3);
-    for (int i = 0; i < 11; i += 2)
-        DrawReflection(image, 160 + static_cast<float>(i) * 26, 296, 6, 26, Gold(0.35f), 9 + static_cast<uint32_t>(i));
+    DrawReedShoreView(image, 2);
     // The jetty at the right with its lanterns, and the boat tied to it.
-    DrawJetty(image, 560, 810, 452, 520);
+    DrawJetty(image, 560, 810, 452, 520, false);
     DrawBoat(image, 650, 500, 110, Rgb(0xB0603A));
     for (float x : {600.0f, 712.0f})
     {
-        DrawPath(image, {{x, 452}, {x, 400}}, 5, 4, Body(Rgb(0x5A3626)));
+        DrawStroke(image, {{x, 452}, {x, 400}}, 5, 4, Body(Rgb(0x5A3626)));
         DrawLantern(image, x, 382, 24, 1, Gold());
         DrawReflection(image, x, 462, 10, 60, Gold(0.45f), 17 + static_cast<uint32_t>(x));
     }
@@ -229,17 +151,17 @@ SChapterPicture PaintReedShore()
         DrawRock(image, x, y, r, r * 0.62f, 300 + static_cast<uint32_t>(i), Mix(Rgb(0x8A84A0), Cream(), 0.2f));
     }
     DrawRock(image, 300, beach(300) + 14, 26, 15, 16, Rgb(0x6A7088));
-    DrawFirePit(image, 170, beach(170) + 12);
+    DrawFirePit(image, 170, beach(170) + 12, 2);
     DrawFireflies(image, 80, 720, 330, 470, 12, 22, Gold(0.8f));
     Vignette(image, Ink(), 0.35f);
 
     // In front: tall reeds in both corners, and the grass at the badges' feet.
     CImage reeds(800, 600);
     DrawReeds(reeds, -10, 200, 600, 240, 30, 31, Rgb(0x3A6A4A), 0.06f);
-    out.m_Front[0].push_back(Cut(reeds));
+    out.m_Front[0].push_back(CutOut(reeds));
     CImage right(800, 600);
     DrawReeds(right, 610, 810, 600, 250, 28, 32, Rgb(0x3A6A4A), -0.08f);
-    out.m_Front[0].push_back(Cut(right));
+    out.m_Front[0].push_back(CutOut(right));
     out.m_Front[1].push_back(PaintFrontGrass(Rgb(0x3A7A5A), Rose(), 33));
     return out;
 }
@@ -248,62 +170,8 @@ SChapterPicture PaintWillowHollow()
 {
     SChapterPicture out;
     CImage& image = out.m_Picture;
-    const SColour skyTop = Rgb(0x5A2E62), skyLow = Mix(Amber(), Gold(), 0.3f);
-    image.FillGradient(0, 0, 800, 600, skyTop, Darker(skyLow, 0.5f));
-    image.FillGradient(0, 0, 800, 360, skyTop, skyLow);
-    // The sun low in the top-left corner, sending its beams down the hollow.
-    image.DrawGlow(0, 0, 560, Gold(0.6f));
-    image.DrawGlow(0, 0, 200, Cream(0.7f));
-    image.DrawEllipse(30, 26, 46, 46, Lighter(Cream(), 0.5f), Gold(), Amber(0.6f), 2);
-    CPaintNoise clouds(31);
-    for (int i = 0; i < 4; ++i)
-    {
-        const float cx = clouds.Between(160, 840), cy = clouds.Between(50, 200), w = clouds.Between(120, 230);
-        const SColour c = Mix(Rose(), Gold(), 0.3f);
-        DrawCloud(image, cx, cy, w, w * 0.3f, 60 + static_cast<uint32_t>(i),
-                  Wash(Faded(Lighter(c, 0.45f), 0.9f), Faded(c, 0.9f)));
-    }
-    // Far hills and the line of trees along the hollow's rim.
-    DrawHills(image, 292, 380, 18, 0.01f, 2.0f, Wash(Rgb(0x8A4A6A), Rgb(0x6A3A5A)));
-    CPaintNoise rim(32);
-    for (int i = 0; i < 16; ++i)
-    {
-        const float x = static_cast<float>(i) * 54 + rim.Between(-10, 10), r = rim.Between(20, 34);
-        DrawBlobs(image, {{x, 318 - r * 0.4f, r}, {x + r * 0.8f, 322 - r * 0.2f, r * 0.8f}},
-                  Wash(Rgb(0x6A4A5A), Rgb(0x4A3A4A)));
-    }
-    // The hollow: banks high at both sides, falling to the floor where the pool lies.
+    DrawWillowHollowView(image, 2);
     const SColour grass = Rgb(0x6A8A3A);
-    DrawLand(image, -10, 810,
-             [](float x)
-             {
-                 const float d = (x - 404) / 400;
-                 return 396 - 70 * d * d + 6 * std::sin(x * 0.05f);
-             },
-             {Lighter(grass, 0.2f), Darker(grass, 0.55f), Ink(), 1.5f});
-    DrawMeadow(image, 0, 800, 400, 500, 46, grass);
-    for (int i = 0; i < 4; ++i)
-        DrawSunbeam(image, 0, 0, 0.45f + 0.17f * static_cast<float>(i), 0.05f, 760, Cream(0.16f));
-    const float px = 404, py = 420;
-    image.DrawEllipse(px, py, 96, 26, Rgb(0x8A849A), Rgb(0x5A5470), Ink(), 1.5f);
-    const SColour water = Mix(Teal(), Mint(), 0.35f);
-    image.DrawEllipse(px, py, 84, 19, Lighter(water, 0.2f), Darker(water, 0.2f), Darker(water, 0.5f), 1.2f);
-    DrawSoftEllipse(image, px, py, 74, 15, Cream(0.45f));
-    DrawSoftEllipse(image, px, py - 4, 120, 50, Mint(0.2f));
-    for (float x : {360.0f, 440.0f})
-        image.DrawEllipse(x, py + 4, 12, 4, Rgb(0x6AAA5A), Rgb(0x4A8A4A), Ink(), 1);
-    CPaintNoise stones(34);
-    for (int i = 0; i < 14; ++i)
-    {
-        const float a = static_cast<float>(i) / 14 * 2 * kPaintPi;
-        DrawRock(image, px + std::cos(a) * 92, py + std::sin(a) * 24 + 3, stones.Between(9, 14), stones.Between(6, 8),
-                 400 + static_cast<uint32_t>(i), Rgb(0x9A94AA));
-    }
-    // The willows whose fronds hang over the hollow, with lanterns hung in them.
-    DrawWillow(image, 120, 440, 440, 150, 35, Rgb(0x8AAA4A));
-    DrawWillow(image, 700, 420, 400, 130, 36, Rgb(0x8AAA4A));
-    DrawLanternString(image, 40, 220, 220, 200, 20, 4);
-    DrawLanternString(image, 600, 200, 790, 230, 20, 4);
     DrawFern(image, 250, 470, 60, -2.4f, Rgb(0x4A8A4A));
     DrawFern(image, 262, 470, 54, -1.2f, Rgb(0x4A8A4A));
     DrawFern(image, 560, 476, 58, -1.9f, Rgb(0x4A7A4A));
@@ -333,15 +201,15 @@ SChapterPicture PaintWillowHollow()
     // In front: the right willow's fronds from the top, bushes in the lower corners, grass at the feet.
     CImage fronds(800, 600);
     DrawFronds(fronds, 560, 760, 10, 140, 18, 48, Rgb(0x7A9A44));
-    out.m_Front[0].push_back(Cut(fronds));
+    out.m_Front[0].push_back(CutOut(fronds));
     CImage bushes(800, 600);
     DrawBush(bushes, 70, 600, 190, 130, 49, Darker(grass, 0.15f));
     DrawGrass(bushes, 0, 190, 600, 40, 12, 50, Rgb(0x4A7A3A));
-    out.m_Front[0].push_back(Cut(bushes));
+    out.m_Front[0].push_back(CutOut(bushes));
     CImage right(800, 600);
     DrawBush(right, 730, 600, 200, 140, 51, Darker(grass, 0.15f));
     DrawFern(right, 640, 600, 90, -1.9f, Rgb(0x4A7A4A));
-    out.m_Front[0].push_back(Cut(right));
+    out.m_Front[0].push_back(CutOut(right));
     out.m_Front[1].push_back(PaintFrontGrass(Rgb(0x4A7A3A), Gold(), 52));
     return out;
 }
@@ -350,104 +218,11 @@ SChapterPicture PaintOldMill()
 {
     SChapterPicture out;
     CImage& image = out.m_Picture;
-    const SColour skyTop = Night(), skyLow = Mix(Rose(), Amber(), 0.25f);
-    image.FillGradient(0, 0, 800, 600, skyTop, Darker(skyLow, 0.5f));
-    image.FillGradient(0, 0, 800, 340, skyTop, skyLow);
-    DrawStars(image, 0, 0, 800, 180, 70, 51, 0.7f);
-    // A crescent moon: a disc with a bite of the sky's colour.
-    image.DrawGlow(150, 90, 90, Cream(0.25f));
-    image.DrawEllipse(150, 90, 26, 26, Lighter(Cream(), 0.5f), Cream(), Gold(0.5f), 1.5f);
-    image.DrawEllipse(162, 82, 24, 24, Mix(skyTop, skyLow, 58.0f / 339), Mix(skyTop, skyLow, 106.0f / 339), Night(0),
-                      0);
-    CPaintNoise clouds(52);
-    for (int i = 0; i < 3; ++i)
-    {
-        const float cx = clouds.Between(-40, 840), cy = clouds.Between(60, 230), w = clouds.Between(130, 240);
-        const SColour c = Mix(Lavender(), Rose(), 0.4f);
-        DrawCloud(image, cx, cy, w, w * 0.28f, 70 + static_cast<uint32_t>(i),
-                  Wash(Faded(Lighter(c, 0.4f), 0.9f), Faded(c, 0.9f)));
-    }
-    DrawHills(image, 290, 380, 22, 0.009f, 0.5f, Wash(Rgb(0x6A4A8A), Rgb(0x5A3A7A)));
-    DrawHills(image, 330, 420, 16, 0.014f, 2.5f, Wash(Rgb(0x4A3A6A), Rgb(0x3A2E5A)));
-    DrawTree(image, 760, 390, 220, 53, Rgb(0x5A6A7A));
-    DrawTree(image, 380, 360, 170, 54, Rgb(0x4A5A7A));
-    // The far bank, and the stream that runs from the wheel to the left under the bridge.
+    DrawOldMillView(image, 2);
     const SColour grass = Rgb(0x4A6A5A);
-    DrawLand(image, -10, 810, [](float x) { return 396 + 6 * std::sin(x * 0.02f); },
-             {Lighter(grass, 0.15f), Darker(grass, 0.4f), Ink(), 1.5f});
-    image.DrawShape(
-        -10, 420, 520, 540, [](float x, float y) { return std::max(std::fabs(y - (478 - x * 0.04f)) - 36, x - 500); },
-        Mix(Lavender(), Teal(), 0.5f), Mix(Dusk(), Teal(), 0.4f), Ink(), 1.5f);
-    CPaintNoise ripples(55);
-    for (int i = 0; i < 40; ++i)
-    {
-        const float x = ripples.Between(0, 500), y = 478 - x * 0.04f + ripples.Between(-28, 28);
-        DrawPath(image, {{x, y}, {x + ripples.Between(10, 30), y}}, 1.5f, 1.5f, Wash(Cream(0.35f), Cream(0.35f)));
-    }
-    // The mill: stone below, timber above, a slate roof, lit windows and its wheel in the race.
-    const SColour stone = Rgb(0x9A90A8), timber = Rgb(0xD8C0A0), beam = Rgb(0x6A4A3A);
-    DrawPoly(image, {{470, 430}, {470, 330}, {720, 330}, {720, 430}}, Body(stone, 1.8f));
-    CPaintNoise blocks(56);
-    for (int r = 0; r < 5; ++r)
-        for (int c = 0; c < 6; ++c)
-        {
-            const float x = 474 + static_cast<float>(c) * 41 + static_cast<float>(r % 2) * 20,
-                        y = 334 + static_cast<float>(r) * 19;
-            if (x + 36 < 718)
-                image.DrawRoundedRect(x, y, 36, 16, 3, Faded(Lighter(stone, 0.15f + blocks.Between(0, 0.1f)), 0.8f),
-                                      Faded(stone, 0.8f), Faded(Darker(stone, 0.4f), 0.8f), 1);
-        }
-    DrawPoly(image, {{480, 330}, {480, 220}, {710, 220}, {710, 330}}, Body(timber, 1.8f));
-    for (float x : {480.0f, 556.0f, 634.0f, 710.0f})
-        DrawPath(image, {{x, 222}, {x, 330}}, 6, 6, Wash(beam, beam));
-    DrawPath(image, {{480, 276}, {710, 276}}, 6, 6, Wash(beam, beam));
-    DrawPoly(image, {{464, 224}, {595, 146}, {734, 224}}, Body(Rgb(0x5A5A8A), 1.8f));
-    for (float x : {500.0f, 660.0f})
-    {
-        image.DrawGlow(x + 15, 250, 50, Gold(0.35f));
-        image.DrawRoundedRect(x, 232, 30, 36, 3, Gold(), Amber(), Ink(), 1.5f);
-        DrawPath(image, {{x + 15, 233}, {x + 15, 267}}, 1.5f, 1.5f, Wash(Ink(), Ink()));
-        image.DrawRoundedRect(x - 4, 268, 38, 10, 2, Rgb(0x9A6A42), Rgb(0x6A4A32), Ink(), 1.2f);
-        DrawFlowers(image, x, x + 30, 262, 268, 5, static_cast<uint32_t>(x), Rose());
-    }
-    image.DrawRoundedRect(580, 350, 34, 80, 17, Rgb(0x7A4A32), Rgb(0x5A3626), Ink(), 1.5f);
-    image.DrawGlow(597, 390, 34, Gold(0.25f));
-    DrawPoly(image, {{330, 300}, {470, 300}, {470, 312}, {330, 312}}, Body(beam));
-    DrawPath(image, {{332, 300}, {468, 300}}, 3, 3,
-             Wash(Faded(Mix(Teal(), Cream(), 0.4f), 0.9f), Faded(Mix(Teal(), Cream(), 0.4f), 0.9f)));
-    DrawMillWheel(image, 400, 400, 96);
-    for (int i = 0; i < 5; ++i)
-        DrawPath(image, Curve(330 + static_cast<float>(i) * 5, 312, 322, 360, 318 + static_cast<float>(i) * 4, 440), 3,
-                 2, Wash(Cream(0.7f), Faded(Mix(Teal(), Cream(), 0.5f), 0.6f)));
-    // The bridge at the left: an arch of stones over the stream.
-    image.DrawShape(
-        60, 400, 300, 500,
-        [](float x, float y)
-        {
-            const float outer = std::max(std::fabs(x - 180) - 120, std::max(410 - y, y - 500));
-            const float arch = 80 - std::sqrt((x - 180) * (x - 180) + (y - 500) * (y - 500) * 1.6f);
-            return std::max(outer, arch);
-        },
-        Rgb(0xB0A8C0), Rgb(0x7A7090), Ink(), 1.8f);
-    for (float x = 70; x < 300; x += 24)
-        DrawPath(image, {{x, 392}, {x, 410}}, 4, 4, Body(Rgb(0x8A7090), 1));
-    DrawPath(image, {{62, 394}, {298, 394}}, 4, 4, Wash(Rgb(0x8A7090), Rgb(0x8A7090)));
     // Barrels by the mill's door, reeds by the bridge.
-    for (const auto& b : {std::pair<float, float>{640, 40}, {676, 34}})
-    {
-        const float cx = b.first, h = b.second, w = h * 0.36f;
-        image.DrawShape(
-            cx - w * 1.1f, 430 - h, cx + w * 1.1f, 430,
-            [=](float x, float y)
-            {
-                const float t = (y - (430 - h / 2)) / (h / 2);
-                return std::max(std::fabs(x - cx) - w * (1.05f - 0.18f * t * t), std::fabs(y - (430 - h / 2)) - h / 2);
-            },
-            Rgb(0xB08050), Rgb(0x7A4E32), Ink(), 1.4f);
-        for (float t : {0.15f, 0.85f})
-            DrawPath(image, {{cx - w, 430 - h * t}, {cx + w, 430 - h * t}}, h * 0.07f, h * 0.07f,
-                     Wash(Rgb(0x4A3A4A), Rgb(0x4A3A4A)));
-    }
+    DrawBarrel(image, 640, 430, 40);
+    DrawBarrel(image, 676, 430, 34);
     DrawReeds(image, 40, 110, 430, 80, 12, 57, Rgb(0x4A7A5A), 0.05f);
     // The near bank, where the badges stand.
     DrawLand(image, -10, 810, [](float x) { return kBankY + 8 * std::sin(x * 0.015f); },
@@ -458,11 +233,11 @@ SChapterPicture PaintOldMill()
 
     CImage left(800, 600);
     DrawReeds(left, -10, 170, 600, 220, 26, 63, Rgb(0x3A6A4A), 0.05f);
-    out.m_Front[0].push_back(Cut(left));
+    out.m_Front[0].push_back(CutOut(left));
     CImage right(800, 600);
     DrawBush(right, 720, 600, 220, 120, 64, Darker(grass, 0.1f));
     DrawReeds(right, 620, 720, 600, 200, 14, 65, Rgb(0x3A6A4A), -0.05f);
-    out.m_Front[0].push_back(Cut(right));
+    out.m_Front[0].push_back(CutOut(right));
     out.m_Front[1].push_back(PaintFrontGrass(Rgb(0x3A6A4A), Rose(), 66));
     return out;
 }
@@ -471,68 +246,10 @@ SChapterPicture PaintLanternIsle()
 {
     SChapterPicture out;
     CImage& image = out.m_Picture;
-    image.FillGradient(0, 0, 800, 600, Ink(), Dusk());
-    image.FillGradient(0, 0, 800, 340, Ink(), Mix(Dusk(), Teal(), 0.3f));
-    DrawStars(image, 0, 0, 800, 300, 110, 71, 0.9f);
-    DrawMoon(image, 110, 96, 34, Mix(Cream(), Mint(), 0.2f));
-    CPaintNoise clouds(72);
-    for (int i = 0; i < 3; ++i)
-    {
-        const float cx = clouds.Between(-40, 840), cy = clouds.Between(80, 260), w = clouds.Between(130, 220);
-        const SColour c = Mix(Dusk(), Lavender(), 0.35f);
-        DrawCloud(image, cx, cy, w, w * 0.25f, 80 + static_cast<uint32_t>(i),
-                  Wash(Faded(Lighter(c, 0.25f), 0.85f), Faded(c, 0.85f)));
-    }
-    // The far shore with the town's lights, and the water round the island.
-    image.DrawShape(
-        -10, 300, 330, 345,
-        [](float x, float y)
-        { return std::max(318 + 10 * std::sin(x * 0.02f + 0.2f) - y, std::max(y - 345, x - 330)); },
-        Rgb(0x2A3A5A), Rgb(0x22304E), Rgb(0x2A3A5A), 0);
-    for (int i = 0; i < 8; ++i)
-        image.DrawGlow(20 + static_cast<float>(i) * 36, 328 + static_cast<float>(i % 3) * 3, 5, Gold(0.7f));
-    DrawWater(image, 336, 600, Mix(Dusk(), Teal(), 0.35f), Mix(Ink(), Dusk(), 0.4f), 73);
-    DrawReflection(image, 110, 340, 22, 160, Faded(Mix(Cream(), Mint(), 0.3f), 0.45f), 74);
-    // The island: rocks under the house and grass on its top.
-    image.DrawShape(
-        330, 320, 710, 460,
-        [](float x, float y)
-        {
-            const float top = 332 + 0.0006f * (x - 515) * (x - 515), bottom = 430 + 8 * std::sin(x * 0.04f);
-            const float side = std::fabs(x - 515) - 180 + (y - 330) * 0.25f;
-            return std::max(std::max(top - y, y - bottom), side);
-        },
-        Rgb(0x5A5A78), Rgb(0x2E2E48), Ink(), 1.8f);
-    image.DrawShape(
-        330, 320, 710, 380,
-        [](float x, float y)
-        {
-            const float top = 332 + 0.0006f * (x - 515) * (x - 515);
-            return std::max(std::max(top - y, y - top - 14 - 6 * std::sin(x * 0.09f)), std::fabs(x - 515) - 176);
-        },
-        Rgb(0x3A7A5A), Rgb(0x2A5A4A), Ink(), 1.5f);
-    CPaintNoise rocks(75);
-    for (int i = 0; i < 9; ++i)
-        DrawRock(image, rocks.Between(360, 680), rocks.Between(370, 430), rocks.Between(14, 26), rocks.Between(8, 14),
-                 500 + static_cast<uint32_t>(i), Rgb(0x6A6A88));
-    for (int i = 0; i < 5; ++i)
-        image.DrawRoundedRect(330 - static_cast<float>(i) * 16, 380 + static_cast<float>(i) * 12, 40, 8, 2,
-                              Rgb(0xA8A0B8), Rgb(0x7A7090), Ink(), 1.2f);
-    DrawBush(image, 380, 346, 70, 40, 82, Rgb(0x2A5A4A));
-    DrawBush(image, 650, 346, 80, 44, 83, Rgb(0x2A5A4A));
-    DrawTree(image, 672, 350, 150, 84, Rgb(0x2A5A5A));
-    DrawLanternHouse(image, 512, 334, 1, 0.35f);
-    DrawFlowers(image, 400, 640, 340, 352, 14, 85, Rose());
-    DrawReflection(image, 450, 440, 16, 70, Gold(0.4f), 76);
-    DrawReflection(image, 560, 440, 16, 70, Gold(0.4f), 77);
-    // The landing with its boat and lamp, and the quill boats out on the water.
-    DrawJetty(image, 150, 320, 450, 500);
-    DrawBoat(image, 220, 490, 110, Rgb(0x3A6A8A), true);
-    DrawPath(image, {{310, 444}, {310, 404}}, 4, 3, Body(Rgb(0x3A2E4A), 1.2f));
-    DrawLantern(image, 310, 388, 22, 1, Gold());
+    DrawLanternIsleView(image, 2);
     for (const auto& b : {std::pair<float, float>{620, 474}, {700, 452}})
     {
-        DrawQuillBoat(image, b.first, b.second, 46);
+        DrawQuillBoat(image, b.first, b.second, 46, 1);
         DrawReflection(image, b.first + 4, b.second + 8, 9, 40, Gold(0.5f), static_cast<uint32_t>(b.first));
     }
     // The near shore: a quay of dark stone, where the badges stand.
@@ -551,10 +268,10 @@ SChapterPicture PaintLanternIsle()
 
     CImage left(800, 600);
     DrawReeds(left, -10, 160, 600, 200, 22, 88, Rgb(0x3A6A5A), 0.02f);
-    out.m_Front[0].push_back(Cut(left));
+    out.m_Front[0].push_back(CutOut(left));
     CImage right(800, 600);
     DrawReeds(right, 630, 810, 600, 210, 22, 89, Rgb(0x3A6A5A), -0.04f);
-    out.m_Front[0].push_back(Cut(right));
+    out.m_Front[0].push_back(CutOut(right));
     out.m_Front[1].push_back(PaintFrontGrass(Rgb(0x3A6A5A), Rose(), 90));
     return out;
 }

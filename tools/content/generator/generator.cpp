@@ -42,9 +42,7 @@ replaced by its real content when the part of the game that uses it is built.
 
 Placeholder sprite sets hold 40 looping animations of 12 steps of 0.1 s each, over 64 gem tiles of
 32 x 32 pixels in the shared "tiles_common.png"; the screen sets also show a full-screen backdrop
-(800 x 600 of a 1024 x 1024 picture) in animations 0 to 2. The hidden-object sets hold a playable
-scene in their object animations (2 in the opening sets 4c+16, 6 to 8 in the chapter sets 4c+17):
-for each slot one part and one target, visible from the start. The sets' textures are found by name and
+(800 x 600 of a 1024 x 1024 picture) in animations 0 to 2. The sets' textures are found by name and
 take the indexes no reader addresses; every other unaddressed index below 71 holds a small spare
 picture, so that no index is a hole.
 
@@ -57,8 +55,27 @@ intro slide 2 is one tile laid as the pieces of its frame. Animation 3 holds the
 of the band colour from their origin. The chapter sets (21, 25, 29, 33) show the chapter's shore in
 animations 0 to 2, one opaque 800 x 600 picture a stage at the top-left of a texture of its own, whose
 free space takes the decorations drawn on them: the storm's litter of stage 0 and the late additions
-in their object steps, which keep their tags and are boxed round their pictures, and the vines of
-chapter 3 (11.0 and 11.1), centred on their origin. The rest of those sets is still placeholder.
+in their object steps, which are objects of the scenes, and the vines of chapter 3 (11.0 and 11.1),
+centred on their origin.
+
+The hidden-object scenes are painted: the opening sets (20, 24, 28, 32: the boathouse, the cottage, the
+stopped mill, the dark isle) on a picture of their own in animation 0, their items in 1 and objects in
+2; the chapter sets over their stage pictures, kind k's items in 3 + k and objects in 6 + k (the
+treasures of 3 and 5 with their whole picture as a fourth piece). An object is a step whose frame
+draws it at its screen place, whose box is where it is clicked (24 pixels or more for a part, none
+above y 90) and whose tag is its flag word. Each slot's item frame holds its parts where they sit
+about the slot's centre, then the whole item, about 64 pixels. Every scene has a target a slot, the
+lowest of its slot's other objects; what a target's group shows starts hidden; slot 0's item clears a
+heap off one of slot 1's parts, slot 1's frees a part of slot 2 caught in a tangle, and small things
+stand in front of some parts' corners. The mill's sets (28, 29) keep object 4 hidden for the scripted
+event of groups 1 and 2; the fire's smoke, the cottage's and the hollow's glows and the isle's
+chimneys come with the groups whose targets stand at their sources. The chapter sets also hold the
+emblem (9, centred) and the four finale lanterns (10.4 to 10.7, boxed round the bursts); chapter 2's
+sets the butterfly drawn drifting (3.1 of 24, 11.1 of 25) and the glow over the hearth or the pool
+(12.0). The in-game set (49) holds the interlude's bar (2.0, 800 wide from the origin, open where the
+buttons lie under it), the hint button's charged look, the hint and pause buttons (58 pixels from
+their top-left), the pressed pause button, the slot glow (centred), the count's badge and the tick,
+and the hint ring (3, centred).
 
 The effects set (56) draws from one 512 x 512 picture, "effects.png", so that a pass of particles is
 one run of the sprite batch. Its top quarter holds the 16 ribbon columns of the light trails, 32

@@ -6,6 +6,7 @@
 #include "fonts.h"
 #include "interface.h"
 #include "palette.h"
+#include "scenes.h"
 #include "screen_sets.h"
 #include "writers/mesh_writer.h"
 #include "writers/pack_writer.h"
@@ -37,28 +38,9 @@ std::string BackdropName(int nTheme)
     return kNames[nTheme];
 }
 
-// The objects of a placeholder hidden-object scene: for each of the four slots one part and one
-// target, visible from the start, so that every interlude can be played through.
-void AddSceneObjects(SSpriteSet& set, int nTilesTexture, SSpriteAnim& anim)
-{
-    anim.m_Steps.clear();
-    for (int k = 0; k < 4; ++k)
-        for (int nKind = 0; nKind < 2; ++nKind)
-        {
-            int x = 110 + 170 * k + 50 * nKind, y = nKind ? 260 : 400;
-            int nTile = nKind ? 8 + k : k;
-            int nFrame = AddPicture(set, nTilesTexture, (nTile % 8) * kTileSize, (nTile / 8) * kTileSize, kTileSize,
-                                    kTileSize, x, y);
-            // Kind, slot, and visible at the start; every part is part 0 of its slot.
-            anim.m_Steps.push_back(AddStep(set, nFrame, 1, 0, 0, nKind | (k << 2) | (1 << 10)));
-        }
-}
-
 // A set of gem tiles, and with a backdrop theme of 0 or more a full-screen picture in the given
-// backdrop animations: the frames the screens draw behind everything. Object animations hold a
-// playable hidden-object scene.
-SSpriteSet MakePlaceholderSet(int nTheme, std::initializer_list<int> backdropAnims = {0, 1, 2},
-                              std::initializer_list<int> objectAnims = {})
+// backdrop animations: the frames the screens draw behind everything.
+SSpriteSet MakePlaceholderSet(int nTheme, std::initializer_list<int> backdropAnims = {0, 1, 2})
 {
     SSpriteSet set;
     int nTilesTexture = 0;
@@ -79,12 +61,6 @@ SSpriteSet MakePlaceholderSet(int nTheme, std::initializer_list<int> backdropAni
     {
         SSpriteAnim anim;
         anim.m_nFlags = 1;
-        if (contains(objectAnims, a))
-        {
-            AddSceneObjects(set, nTilesTexture, anim);
-            set.m_Anims.push_back(anim);
-            continue;
-        }
         bool bBackdrop = nBackdropFrame >= 0 && contains(backdropAnims, a);
         for (int s = 0; s < kPlaceholderSteps; ++s)
             anim.m_Steps.push_back(AddStep(set, bBackdrop ? nBackdropFrame : nFirstTile + (a + s) % kTileCount));
@@ -101,7 +77,7 @@ enum ELayout
     LayoutScreen,       // painted with textures of its own
     LayoutEffects,
     LayoutInterface,
-    LayoutHud,   // the in-game set: its own HUD art over a placeholder for the interlude's animations
+    LayoutHud,   // the in-game set: the HUD's art and the interlude's bar
     LayoutBoard, // the board set
     LayoutComics,
 };
@@ -124,15 +100,17 @@ const SSetSpec kSets[] = {
     {13, "set13_ending_slides_b.spr", -1, "ending comics, slides 3-5", LayoutComics},
     {15, "set15_ending_slides_c.spr", -1, "ending comics, slides 6-8", LayoutComics},
     {17, "set17_ending_slides_d.spr", -1, "ending comics, slides 9-11", LayoutComics},
-    {20, "set20_interlude1.spr", 1, "hidden-object scene of chapter 1 (4c+16)", LayoutOpeningScene},
+    {20, "set20_interlude1.spr", 1,
+     "hidden-object scene of chapter 1, the boathouse (4c+16): picture 0, items 1, objects 2", LayoutOpeningScene},
     {21, "set21_chapter1.spr", 1,
-     "chapter 1 backdrop by stage and its later interlude (4c+17); real treasures in 3 and 5", LayoutChapterScene},
-    {24, "set24_interlude2.spr", 2, "hidden-object scene of chapter 2", LayoutOpeningScene},
-    {25, "set25_chapter2.spr", 2, "chapter 2 backdrop and interlude; real treasures in 3 and 5", LayoutChapterScene},
-    {28, "set28_interlude3.spr", 3, "hidden-object scene of chapter 3", LayoutOpeningScene},
-    {29, "set29_chapter3.spr", 3, "chapter 3 backdrop and interlude; real treasures in 3 and 5", LayoutChapterScene},
-    {32, "set32_interlude4.spr", 4, "hidden-object scene of chapter 4", LayoutOpeningScene},
-    {33, "set33_chapter4.spr", 4, "chapter 4 backdrop and interlude; real treasures in 3 and 5", LayoutChapterScene},
+     "chapter 1 backdrop by stage and its three scenes (4c+17): items 3-5 (treasures in 3 and 5), objects 6-8",
+     LayoutChapterScene},
+    {24, "set24_interlude2.spr", 2, "hidden-object scene of chapter 2, the cottage", LayoutOpeningScene},
+    {25, "set25_chapter2.spr", 2, "chapter 2 backdrop and its three scenes", LayoutChapterScene},
+    {28, "set28_interlude3.spr", 3, "hidden-object scene of chapter 3, the stopped mill", LayoutOpeningScene},
+    {29, "set29_chapter3.spr", 3, "chapter 3 backdrop and its three scenes", LayoutChapterScene},
+    {32, "set32_interlude4.spr", 4, "hidden-object scene of chapter 4, the dark isle", LayoutOpeningScene},
+    {33, "set33_chapter4.spr", 4, "chapter 4 backdrop and its three scenes", LayoutChapterScene},
     {35, "set35_menu.spr", -1, "main-menu sheet: frame, hot spots, banner, emblem, shade (CBack MENU), credits",
      LayoutScreen},
     {38, "set38_level_panel.spr", -1, "level-scene panel (CLevelScene)", LayoutScreen},
@@ -143,7 +121,8 @@ const SSetSpec kSets[] = {
     {45, "set45_level_picture3.spr", -1, "level-scene picture of chapter 3", LayoutScreen},
     {46, "set46_level_picture4.spr", -1, "level-scene picture of chapter 4", LayoutScreen},
     {49, "set49_ingame_interface.spr", -1,
-     "in-game interface: HUD, timer, power-ups (CInterfaceManager); the interlude's 2 and 3 are gem tiles", LayoutHud},
+     "in-game interface: HUD, timer, power-ups (CInterfaceManager); the interlude's bar (2) and hint ring (3)",
+     LayoutHud},
     {54, "set54_interface.spr", -1, "interface windows, cursors, speakers (CInterfaceManager)", LayoutInterface},
     {56, "set56_effects.spr", -1, "effects particles and trails (CEffectsManager)", LayoutEffects},
     {67, "set67_board.spr", -1, "board cells, pieces, decorations (CBoard)", LayoutBoard},
@@ -212,8 +191,8 @@ Bytes BuildMediaPack(const SFaces& faces, CCatalogue& catalogue)
     NamedTextures paintings;
     for (const SSetSpec& entry : kSets)
     {
-        SSpriteSet set = entry.m_Layout == LayoutOpeningScene   ? MakePlaceholderSet(entry.m_nTheme, {0}, {2})
-                         : entry.m_Layout == LayoutChapterScene ? MakePlaceholderSet(-1, {}, {6, 7, 8})
+        SSpriteSet set = entry.m_Layout == LayoutOpeningScene   ? MakePlaceholderSet(-1)
+                         : entry.m_Layout == LayoutChapterScene ? MakePlaceholderSet(-1)
                          : entry.m_Layout == LayoutScreen       ? screens.m_Sets.at(entry.m_nIndex)
                          : entry.m_Layout == LayoutEffects      ? effects.m_Set
                          : entry.m_Layout == LayoutInterface    ? ui.m_Set
@@ -221,16 +200,20 @@ Bytes BuildMediaPack(const SFaces& faces, CCatalogue& catalogue)
                          : entry.m_Layout == LayoutBoard        ? MakeBoardSet(painted)
                          : entry.m_Layout == LayoutComics       ? BuildComicSet(entry.m_nIndex, &paintings)
                                                                 : MakePlaceholderSet(entry.m_nTheme);
-        // A chapter set's theme is its chapter: its backdrops by stage, and the goal's treasures.
+        // A scene set's theme is its chapter: the chapter sets' backdrops by stage, the goal's treasures
+        // and the scenes over them; the opening sets' scenes on pictures of their own.
         if (entry.m_Layout == LayoutChapterScene)
         {
             AddChapterBackdrops(set, entry.m_nTheme, &paintings);
             AddTreasures(set, entry.m_nTheme, treasures, painted);
+            AddChapterScenes(set, entry.m_nTheme, treasures, &paintings);
         }
+        if (entry.m_Layout == LayoutOpeningScene)
+            AddOpeningScene(set, entry.m_nTheme, &paintings);
+        if (entry.m_Layout == LayoutHud)
+            AddInterludeBar(set, &paintings);
         pack.SetEntry(entry.m_nIndex, entry.m_pszName, WriteSpriteSet(set));
-        const bool bReal = entry.m_Layout == LayoutScreen || entry.m_Layout == LayoutEffects ||
-                           entry.m_Layout == LayoutInterface || entry.m_Layout == LayoutHud ||
-                           entry.m_Layout == LayoutBoard || entry.m_Layout == LayoutComics;
+        const bool bReal = entry.m_Layout != LayoutPlain;
         catalogue.Add("media.qlp", entry.m_nIndex, entry.m_pszName, "sprite set", entry.m_pszUse, !bReal);
     }
 
@@ -239,10 +222,6 @@ Bytes BuildMediaPack(const SFaces& faces, CCatalogue& catalogue)
           true);
     for (const SNamedTexture& texture : screens.m_Textures)
         image(pack.FreeIndex(kAddressedEntries), texture.m_Name, texture.m_Picture, texture.m_Use, false);
-    // Themes 1 to 4 are the opening scenes' backdrops; the menu and the comics paint their own.
-    for (int nTheme = 1; nTheme < 5; ++nTheme)
-        image(pack.FreeIndex(kAddressedEntries), BackdropName(nTheme), PaintBackdrop(nTheme),
-              "backdrop picture of the screen sets (by name)", true);
     image(pack.FreeIndex(kAddressedEntries), kEffectsTextureName, effects.m_Texture,
           "trail ribbons and particle pictures of the effects set (by name)", false);
     image(pack.FreeIndex(kAddressedEntries), kInterfaceTextureName, ui.m_Texture,

@@ -45,8 +45,8 @@ struct SBox
 
 } // namespace
 
-CAtlas::CAtlas(SSpriteSet& set, const std::string& prefix)
-    : m_Set(set), m_Prefix(prefix), m_nFirstTexture(static_cast<int>(set.m_Textures.size()))
+CAtlas::CAtlas(SSpriteSet& set, const std::string& prefix, const std::string& use)
+    : m_Set(set), m_Prefix(prefix), m_Use(use), m_nFirstTexture(static_cast<int>(set.m_Textures.size()))
 {
 }
 
@@ -199,10 +199,25 @@ void CAtlas::Finish(std::vector<SNamedTexture>* pTextures)
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < 1024; ++x)
                 image.Set(x, y, page.m_Image.Get(x, y));
-        pTextures->push_back(
-            {name, std::move(image), "pictures of the comic slides and the chapter backdrops (by name)"});
+        pTextures->push_back({name, std::move(image), m_Use});
     }
     m_Pages.clear();
+}
+
+SPlaced CutOut(const CImage& canvas)
+{
+    int x0 = canvas.Width(), y0 = canvas.Height(), x1 = 0, y1 = 0;
+    for (int y = 0; y < canvas.Height(); ++y)
+        for (int x = 0; x < canvas.Width(); ++x)
+            if (canvas.Get(x, y).a > 0.004f)
+                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x + 1), y1 = std::max(y1, y + 1);
+    if (x1 <= x0)
+        KitFail("a cut-out picture paints nothing");
+    CImage cut(x1 - x0, y1 - y0);
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            cut.Set(x - x0, y - y0, canvas.Get(x, y));
+    return {std::move(cut), x0, y0};
 }
 
 SPaint Paint(const SColour& top, const SColour& bottom, float fLine)
@@ -327,6 +342,32 @@ void DrawLine(CImage& image, float x0, float y0, float x1, float y1, float fWidt
         colour, colour, colour, 0);
 }
 
+void DrawSunbeam(CImage& image, float ox, float oy, float fAngle, float fSpread, float fLength, const SColour& colour)
+{
+    const float c = std::cos(fAngle), sn = std::sin(fAngle);
+    // Only the wedge's box: from the origin to the far corners of its end.
+    const float ex = ox + c * fLength, ey = oy + sn * fLength, half = fSpread * fLength;
+    const int x0 = std::max(0, static_cast<int>(std::min(ox, std::min(ex - half, ex + half))));
+    const int x1 = std::min(image.Width(), static_cast<int>(std::max(ox, std::max(ex - half, ex + half))) + 1);
+    const int y0 = std::max(0, static_cast<int>(std::min(oy, std::min(ey - half, ey + half))));
+    const int y1 = std::min(image.Height(), static_cast<int>(std::max(oy, std::max(ey - half, ey + half))) + 1);
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+        {
+            const float dx = static_cast<float>(x) + 0.5f - ox, dy = static_cast<float>(y) + 0.5f - oy;
+            const float along = dx * c + dy * sn, across = -dx * sn + dy * c;
+            if (along <= 0 || along > fLength)
+                continue;
+            const float w = fSpread * along;
+            const float f = (1 - std::fabs(across) / w) * (1 - along / fLength);
+            if (f > 0)
+                image.Blend(x, y, colour, f * f);
+        }
+}
+
+// Chapter 2, Willow Hollow, at sunset: the sun in the top-left corner sends its beams down the hollow,
+// and a pool across x 334 to 474 lies on the floor at y 412 between two willows.
+
 void Tint(CImage& image, int x0, int y0, int x1, int y1, const SColour& colour)
 {
     for (int y = std::max(0, y0); y < std::min(image.Height(), y1); ++y)
@@ -405,6 +446,17 @@ void DrawCloud(CImage& image, float cx, float cy, float w, float h, uint32_t nSe
                     0);
     image.DrawShape(box.x0, box.y0, box.x1, fFloor, shape(0.6f, h * 0.3f),
                     Alpha(Lighter(paint.m_Top, 0.4f), paint.m_Top.a * 0.7f), Alpha(paint.m_Top, 0), paint.m_Top, 0);
+}
+
+void DrawLand(CImage& image, float x0, float x1, const std::function<float(float)>& top, const SPaint& paint)
+{
+    float y0 = 1e9f;
+    for (float x = x0; x <= x1; x += 4)
+        y0 = std::min(y0, top(x));
+    image.DrawShape(
+        x0, y0 - 2, x1, static_cast<float>(image.Height()) + 2,
+        [&](float x, float y) { return std::max(top(x) - y, std::max(x0 - x, x - x1)); }, paint.m_Top, paint.m_Bottom,
+        paint.m_Line, paint.m_fLine);
 }
 
 void DrawHills(CImage& image, float x0, float x1, float baseY, float bottomY, float fAmp, float fFreq, float fPhase,
@@ -670,6 +722,23 @@ void DrawWillow(CImage& image, float x, float baseY, float fHeight, float fSprea
     for (int i = 0; i < 5; ++i)
         DrawSoftEllipse(image, x + random.Range(-0.7f, 0.5f) * fSpread, top - fHeight * 0.08f, fSpread * 0.22f,
                         fHeight * 0.04f, Alpha(Lighter(tone, 0.6f), 0.22f));
+}
+
+void DrawFronds(CImage& image, float x0, float x1, float topY, float fLength, int nCount, uint32_t nSeed,
+                const SColour& tone)
+{
+    CRandom random(nSeed);
+    for (int i = 0; i < nCount; ++i)
+    {
+        const float fx = random.Range(x0, x1), fy = topY + random.Range(-20.0f, 10.0f);
+        // Longest in the middle of the line, under the crown.
+        const float t = (fx - x0) / std::max(1.0f, x1 - x0);
+        const float len = fLength * (1 - 0.6f * std::fabs(2 * t - 1)) * random.Range(0.6f, 1.0f);
+        const float sway = random.Range(-0.06f, 0.1f) * len;
+        const SColour c = Mix(tone, random.Next() < 0.5f ? Gold() : Ink(), random.Range(0.05f, 0.3f));
+        DrawStroke(image, Curve(fx, fy, fx + sway * 2, fy + len * 0.5f, fx + sway, fy + len, 6), 6.0f, 1.4f,
+                   {Lighter(c, 0.25f), c, Darker(c, 0.6f), 1});
+    }
 }
 
 void DrawLeaf(CImage& image, float cx, float cy, float fSize, float fAngle, const SColour& tone)
@@ -1418,6 +1487,57 @@ void DrawLanternHouse(CImage& image, float cx, float ground, float s, float fLit
         DrawLanternString(image, X(-2), Y(268), X(128), Y(124), 14 * s, 5, fLit);
     }
 }
+
+void DrawFirePit(CImage& image, float cx, float cy, int nState)
+{
+    const SColour stone = Rgb(0x7A7490);
+    if (nState == 0)
+    {
+        // Scattered by the storm: the stones lie apart and the logs are washed away.
+        const float scatter[][2] = {{-34, 6}, {-12, 14}, {20, 2}, {44, 16}, {-50, 20}, {8, 24}};
+        for (int i = 0; i < 6; ++i)
+            DrawRock(image, cx + scatter[i][0], cy + scatter[i][1], 9, 6, 70 + static_cast<uint32_t>(i), stone);
+        DrawStroke(image, {{cx - 30, cy + 30}, {cx + 12, cy + 26}}, 6, 5, Body(Rgb(0x4A3A3A)));
+        return;
+    }
+    if (nState == 2)
+    {
+        image.DrawGlow(cx, cy - 8, 120, Alpha(Amber(), 0.35f));
+        image.DrawGlow(cx, cy - 6, 60, Alpha(Gold(), 0.4f));
+    }
+    for (int i = 0; i < 9; ++i)
+    {
+        const float a = kPi + static_cast<float>(i) / 8 * kPi;
+        DrawRock(image, cx + std::cos(a) * 30, cy + 6 + std::sin(a) * -6, 8, 6, 80 + static_cast<uint32_t>(i),
+                 Mix(stone, nState == 2 ? Amber() : Ink(), 0.15f));
+    }
+    const SColour wood = Rgb(0x7A4A32);
+    DrawStroke(image, {{cx - 22, cy + 6}, {cx + 16, cy - 6}}, 7, 6, Body(wood));
+    DrawStroke(image, {{cx + 22, cy + 6}, {cx - 14, cy - 8}}, 7, 6, Body(Lighter(wood, 0.1f)));
+    for (int i = 0; i < 5; ++i)
+    {
+        const float a = kPi + static_cast<float>(i) / 4 * kPi;
+        DrawRock(image, cx + std::cos(a) * 32, cy + 14 - std::sin(a) * 2, 8, 6, 90 + static_cast<uint32_t>(i),
+                 Mix(stone, nState == 2 ? Amber() : Ink(), 0.2f));
+    }
+    if (nState < 2)
+        return;
+    // Flames up to the smoke's start, a little above cy - 10.
+    DrawPoly(image,
+             {{cx - 16, cy + 4},
+              {cx - 12, cy - 14},
+              {cx - 4, cy - 6},
+              {cx, cy - 26},
+              {cx + 6, cy - 8},
+              {cx + 12, cy - 16},
+              {cx + 16, cy + 4}},
+             Paint(Rgb(0xFFE9A0), Coral(), 1.2f));
+    DrawPoly(image, {{cx - 8, cy + 4}, {cx - 4, cy - 6}, {cx, cy - 16}, {cx + 5, cy - 4}, {cx + 8, cy + 4}},
+             Paint(White(), Gold(), 0));
+}
+
+// Chapter 1, the Reed Shore, on a teal evening: a fire pit on the beach at the left, whose smoke starts
+// near (140, 455); the lake, the far town and a jetty at the right into a small bay.
 
 void DrawMillWheel(CImage& image, float cx, float cy, float r, bool bBroken)
 {

@@ -5,10 +5,12 @@
 
 #include "art.h"
 #include "palette.h"
+#include "screen_paint.h"
 #include "writers/image.h"
 #include "writers/sprite_writer.h"
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,8 +20,10 @@
 class CAtlas
 {
 public:
-    // Pages are named prefix + "a.png", prefix + "b.png" ... and take the set's next texture indexes.
-    CAtlas(SSpriteSet& set, const std::string& prefix);
+    // Pages are named prefix + "a.png", prefix + "b.png" ... and take the set's next texture indexes;
+    // the use is what the entry table says of them.
+    CAtlas(SSpriteSet& set, const std::string& prefix,
+           const std::string& use = "pictures of the comic slides and the chapter backdrops (by name)");
     // A page whose top-left holds the given picture (a full-screen backdrop, frame returned at the
     // origin); pictures added later may fill the rest of it.
     int AddPage(const CImage& picture);
@@ -49,6 +53,7 @@ private:
 
     SSpriteSet& m_Set;
     std::string m_Prefix;
+    std::string m_Use;
     int m_nFirstTexture;
     std::vector<SPending> m_Pending;
     std::vector<SPage> m_Pages;
@@ -92,6 +97,9 @@ struct SCircle
     float x, y, r;
 };
 
+// A picture painted on a screen-sized canvas, cut to what it covers, with its top-left on the canvas.
+SPlaced CutOut(const CImage& canvas);
+
 // Strokes, blobs and lights.
 void DrawPoly(CImage& image, const Points& points, const SPaint& paint);
 // A polyline whose width runs from w0 at its start to w1 at its end, round at its ends.
@@ -104,6 +112,8 @@ void DrawBlobs(CImage& image, const std::vector<SCircle>& circles, const SPaint&
 void DrawSoftEllipse(CImage& image, float cx, float cy, float rx, float ry, const SColour& colour);
 // A thin soft line without an outline.
 void DrawLine(CImage& image, float x0, float y0, float x1, float y1, float fWidth, const SColour& colour);
+// A wedge of light from a point, soft at its sides and fading with distance.
+void DrawSunbeam(CImage& image, float ox, float oy, float fAngle, float fSpread, float fLength, const SColour& colour);
 // Darkens or tints a rectangle by laying a colour over it.
 void Tint(CImage& image, int x0, int y0, int x1, int y1, const SColour& colour);
 // Pulls the corners and edges towards the colour, as a lens would.
@@ -113,6 +123,8 @@ void Vignette(CImage& image, const SColour& colour, float fStrength);
 void DrawStars(CImage& image, float x0, float y0, float x1, float y1, int nCount, uint32_t nSeed, float fAlpha);
 void DrawMoon(CImage& image, float cx, float cy, float r, const SColour& tone);
 void DrawCloud(CImage& image, float cx, float cy, float w, float h, uint32_t nSeed, const SPaint& paint);
+// Land from x0 to x1 whose top follows the line, filled down to the bottom of the picture.
+void DrawLand(CImage& image, float x0, float x1, const std::function<float(float)>& top, const SPaint& paint);
 // Rolling land from x0 to x1 whose top rises and falls about baseY; filled down to bottomY.
 void DrawHills(CImage& image, float x0, float x1, float baseY, float bottomY, float fAmp, float fFreq, float fPhase,
                const SPaint& paint);
@@ -139,6 +151,9 @@ void DrawBush(CImage& image, float cx, float baseY, float w, float h, uint32_t n
 void DrawTree(CImage& image, float x, float baseY, float fHeight, uint32_t nSeed, const SColour& crown);
 // A willow whose fronds hang down from its crown to the hangY line.
 void DrawWillow(CImage& image, float x, float baseY, float fHeight, float fSpread, uint32_t nSeed, const SColour& tone);
+// Fronds hanging from a line along the top: a willow's edge in front of the picture.
+void DrawFronds(CImage& image, float x0, float x1, float topY, float fLength, int nCount, uint32_t nSeed,
+                const SColour& tone);
 void DrawLeaf(CImage& image, float cx, float cy, float fSize, float fAngle, const SColour& tone);
 
 // Buildings and things.
@@ -211,5 +226,8 @@ void DrawLanternString(CImage& image, float x0, float y0, float x1, float y1, fl
 // fNight dims its walls and roof towards the night's blue.
 void DrawLanternHouse(CImage& image, float cx, float ground, float s, float fLit, bool bBroken, bool bFestive,
                       float fNight = 0);
+// A campfire ring on (cx, cy): 0 its stones scattered and the logs washed away, 1 cold, 2 lit, the
+// flames' tips a little above cy - 10.
+void DrawFirePit(CImage& image, float cx, float cy, int nState);
 // A mill's water wheel: rim, spokes and paddles; a broken one misses some.
 void DrawMillWheel(CImage& image, float cx, float cy, float r, bool bBroken);
