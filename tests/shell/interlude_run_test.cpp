@@ -205,8 +205,12 @@ TEST_F(InterludeRun, WrongClicksChangeNothingOnTheWayToTheEnd)
     ASSERT_GE(iPart0, 0);
     ASSERT_GE(iPart1, 0);
     ASSERT_GE(iTarget1, 0);
-    ClickObject(iPart0);
-    Frames(30);
+    // Every free part of slot 0, one after the other.
+    for (int iPart = iPart0, n = 0; iPart >= 0 && n < 10; iPart = FindObject(true, 0), ++n)
+    {
+        ClickObject(iPart);
+        Frames(30);
+    }
     ASSERT_EQ(g_Back.m_uSlotMask[0], kSlotComplete);
     ASSERT_NE(g_Back.m_uSlotMask[1], kSlotComplete);
 
