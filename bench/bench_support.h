@@ -12,6 +12,13 @@
 #include <string>
 #include <vector>
 
+// Ends the process with a line saying what went wrong.
+[[noreturn]] inline void Fail(const char* pszWhat)
+{
+    std::fprintf(stderr, "%s\n", pszWhat);
+    std::exit(1);
+}
+
 // The device, or the process ends with a line saying there is none.
 inline void StartBenchDevice()
 {
@@ -19,10 +26,7 @@ inline void StartBenchDevice()
     DXUTInit(false, false, false);
     if (FAILED(DXUTCreateWindow(L"Quillmere")) ||
         FAILED(DXUTCreateDevice(D3DADAPTER_DEFAULT, true, 800, 600, nullptr, nullptr)))
-    {
-        std::fprintf(stderr, "no GL device\n");
-        std::exit(1);
-    }
+        Fail("no GL device");
 }
 
 // The plain loop's frame: the device's target cleared, an 800 x 600 orthographic view (y down when
