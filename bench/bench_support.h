@@ -54,24 +54,32 @@ inline void BeginPlainGlFrame(IDirect3DDevice9* pDevice, bool bYDown)
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
 }
 
-// Keeps each run's real time per frame for the comparison at the end.
+// Keeps each run's real and CPU time per frame for the comparison at the end.
 class CComparingReporter : public benchmark::ConsoleReporter
 {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs)
+        {
             m_Times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            m_CpuTimes[run.benchmark_name()] = run.GetAdjustedCPUTime();
+        }
         benchmark::ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> m_Times;
+    std::map<std::string, double> m_CpuTimes;
 };
 
-// Runs the benchmarks the command line selects; each one's real time per frame, by name.
-inline std::map<std::string, double> RunComparedBenchmarks(int* pArgc, char** argv)
+// Runs the benchmarks the command line selects; each one's real time per frame, by name, and its CPU
+// time when asked for.
+inline std::map<std::string, double> RunComparedBenchmarks(int* pArgc, char** argv,
+                                                           std::map<std::string, double>* pCpuTimes = nullptr)
 {
     benchmark::Initialize(pArgc, argv);
     CComparingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (pCpuTimes)
+        *pCpuTimes = reporter.m_CpuTimes;
     return reporter.m_Times;
 }
