@@ -12,6 +12,13 @@
 #include <string>
 #include <vector>
 
+// Ends the process with a line saying what went wrong.
+[[noreturn]] inline void Fail(const char* pszWhat)
+{
+    std::fprintf(stderr, "%s\n", pszWhat);
+    std::exit(1);
+}
+
 // The device, or the process ends with a line saying there is none.
 inline void StartBenchDevice()
 {
@@ -19,10 +26,7 @@ inline void StartBenchDevice()
     DXUTInit(false, false, false);
     if (FAILED(DXUTCreateWindow(L"Quillmere")) ||
         FAILED(DXUTCreateDevice(D3DADAPTER_DEFAULT, true, 800, 600, nullptr, nullptr)))
-    {
-        std::fprintf(stderr, "no GL device\n");
-        std::exit(1);
-    }
+        Fail("no GL device");
 }
 
 // The plain loop's frame: the device's target cleared, an 800 x 600 orthographic view (y down when
@@ -50,24 +54,32 @@ inline void BeginPlainGlFrame(IDirect3DDevice9* pDevice, bool bYDown)
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
 }
 
-// Keeps each run's real time per frame for the comparison at the end.
+// Keeps each run's real and CPU time per frame for the comparison at the end.
 class CComparingReporter : public benchmark::ConsoleReporter
 {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs)
+        {
             m_Times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            m_CpuTimes[run.benchmark_name()] = run.GetAdjustedCPUTime();
+        }
         benchmark::ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> m_Times;
+    std::map<std::string, double> m_CpuTimes;
 };
 
-// Runs the benchmarks the command line selects; each one's real time per frame, by name.
-inline std::map<std::string, double> RunComparedBenchmarks(int* pArgc, char** argv)
+// Runs the benchmarks the command line selects; each one's real time per frame, by name, and its CPU
+// time when asked for.
+inline std::map<std::string, double> RunComparedBenchmarks(int* pArgc, char** argv,
+                                                           std::map<std::string, double>* pCpuTimes = nullptr)
 {
     benchmark::Initialize(pArgc, argv);
     CComparingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (pCpuTimes)
+        *pCpuTimes = reporter.m_CpuTimes;
     return reporter.m_Times;
 }

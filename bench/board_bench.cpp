@@ -10,13 +10,12 @@
 #include "game/effects_manager.h"
 #include "game_frame.h"
 #include "media/bitmap_font.h"
-#include "media/paths.h"
 #include "media/resource_pack.h"
 #include "media/string_table.h"
+#include "plain_frame.h"
 #include "platform/framework.h"
 #include "platform/gl.h"
 #include "platform/recording_device.h"
-#include "platform/system.h"
 #include "screens/back.h"
 #include "screens/interface_manager.h"
 #include "shell/device_callbacks.h"
@@ -35,18 +34,8 @@ namespace
 constexpr float kTime = 1.25f;
 constexpr int kTextureSlots = 64;
 
-// The fonts as the loading screen loads them: glyph table and texture entries.
-const int kFontEntries[FONT_COUNT][2] = {{59, 58}, {60, 61}, {62, 63}, {64, 65}};
-
 CSpriteSet* const kSets[] = {&g_Board.m_Sprites, &g_EffectsManager.m_Sprites, &g_InterfaceManager.m_IngameSprites,
                              &g_InterfaceManager.m_Sprites, &g_Back.m_Sheet};
-const int kSetEntries[] = {67, 56, 49, 54, 21};
-
-void Fail(const char* pszWhat)
-{
-    std::fprintf(stderr, "%s\n", pszWhat);
-    std::exit(1);
-}
 
 // Every drawing object on one device, its pictures loaded from the data set.
 void Bind(IDirect3DDevice9* pDevice)
@@ -55,15 +44,10 @@ void Bind(IDirect3DDevice9* pDevice)
     g_EffectsManager.OnCreateDevice(pDevice);
     g_InterfaceManager.OnCreateDevice(pDevice);
     g_Back.m_Sheet.OnCreateDevice(pDevice);
-    for (size_t i = 0; i < sizeof(kSets) / sizeof(kSets[0]); ++i)
-        if (kSets[i]->Load(kSetEntries[i]) != 0)
-            Fail("a sprite set of the data set does not load");
-    for (int f = 0; f < FONT_COUNT; ++f)
-    {
-        g_Fonts[f].OnCreateDevice(pDevice);
-        if (g_Fonts[f].Load(kFontEntries[f][0], kFontEntries[f][1], nullptr) != 0)
-            Fail("a font of the data set does not load");
-    }
+    for (CBitmapFont& font : g_Fonts)
+        font.OnCreateDevice(pDevice);
+    if (!LoadLoadingScreenSets() || g_Back.m_Sheet.Load(21) != 0)
+        Fail("a sprite set or font of the data set does not load");
     g_ResourcePack.Close();
 }
 
@@ -114,27 +98,6 @@ void SetUpPlay()
     g_Board.m_fElapsed = g_Board.m_fTimeLimit / 2;
 }
 
-// The level of the shape with the most cells.
-int LargestLevel(bool bHexagonal)
-{
-    int iBest = -1, nBest = -1;
-    for (int iLevel = 0; iLevel < LEVEL_COUNT; ++iLevel)
-    {
-        if (g_Board.LoadLevel(GameTypeGroup, bHexagonal, iLevel) != 0 || !g_Board.m_ppCells)
-            continue;
-        int nCells = 0;
-        for (int col = 0; col < g_Board.m_iCols; ++col)
-            for (int row = 0; row < g_Board.m_iRows; ++row)
-                nCells += g_Board.m_ppCells[col][row].m_bActive;
-        if (nCells > nBest)
-        {
-            nBest = nCells;
-            iBest = iLevel;
-        }
-    }
-    return iBest;
-}
-
 void LoadPlay(bool bHexagonal, int iLevel)
 {
     g_Progress.level() = iLevel;
@@ -143,45 +106,9 @@ void LoadPlay(bool bHexagonal, int iLevel)
     SetUpPlay();
 }
 
-struct SPlainVertex
-{
-    float x, y, z;
-    BYTE rgba[4];
-    float u, v;
-};
-
-// One run of the recorded frame: the quads of one texture under one blend.
-struct SRun
-{
-    unsigned int m_uTexture;
-    DWORD m_dwSrcBlend, m_dwDestBlend;
-    size_t m_nFirst, m_nQuads;
-};
-
-struct SPlainFrame
-{
-    std::vector<SPlainVertex> m_Quads; // four corners a quad, on the screen
-    std::vector<SRun> m_Runs;
-};
-
 // The frame of each shape, recorded once and turned into GL's terms.
-std::map<int, SPlainFrame> g_PlainFrames;
+std::map<int, CPlainFrame> g_PlainFrames;
 std::map<int, int> g_Levels;
-
-GLenum GlBlend(DWORD dwBlend)
-{
-    switch (dwBlend)
-    {
-    case D3DBLEND_ONE:
-        return GL_ONE;
-    case D3DBLEND_SRCALPHA:
-        return GL_SRC_ALPHA;
-    case D3DBLEND_INVSRCALPHA:
-        return GL_ONE_MINUS_SRC_ALPHA;
-    default:
-        return GL_ONE;
-    }
-}
 
 void RecordFrames()
 {
@@ -192,6 +119,10 @@ void RecordFrames()
     g_pSprite = pBatch;
     Bind(recorder.GetDevice());
     const std::vector<IDirect3DTexture9*> recorded = Textures();
+    // The screen's 2D transforms, as the game's frame sets them.
+    D3DXMATRIX projection;
+    D3DXMatrixOrthoOffCenterLH(&projection, 0.5f, 800.5f, 600.5f, 0.5f, 0.0f, 1.0f);
+    recorder.GetDevice()->SetTransform(D3DTS_PROJECTION, &projection);
     std::map<int, std::vector<SDrawRecord>> frames;
     for (int iShape : {1, 0})
     {
@@ -208,12 +139,21 @@ void RecordFrames()
 
     Bind(DXUTGetD3DDevice());
     const std::vector<IDirect3DTexture9*> screen = Textures();
+    // The frame draws with linear filtering, which each texture keeps from now on.
+    for (IDirect3DTexture9* pTexture : screen)
+        if (pTexture)
+        {
+            glBindTexture(GL_TEXTURE_2D, pTexture->GetName());
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        }
+    DXUTGetD3DDevice()->ForgetBindings();
     for (auto& frame : frames)
     {
-        SPlainFrame& plain = g_PlainFrames[frame.first];
+        CPlainFrame& plain = g_PlainFrames[frame.first];
         for (const SDrawRecord& d : frame.second)
         {
-            if (d.m_eKind != DRAW_SPRITE || d.m_Vertices.size() != 4)
+            if (d.m_eKind != DRAW_SPRITE)
                 continue;
             IDirect3DTexture9* pTexture = nullptr;
             for (size_t i = 0; i < recorded.size(); ++i)
@@ -221,24 +161,10 @@ void RecordFrames()
                     pTexture = screen[i];
             if (!pTexture)
                 Fail("a recorded texture has no match on the screen device");
-            const size_t nQuad = plain.m_Quads.size() / 4;
-            SRun* pRun = plain.m_Runs.empty() ? nullptr : &plain.m_Runs.back();
-            if (!pRun || pRun->m_uTexture != pTexture->GetName() || pRun->m_dwSrcBlend != d.m_dwSrcBlend ||
-                pRun->m_dwDestBlend != d.m_dwDestBlend)
-                plain.m_Runs.push_back({pTexture->GetName(), d.m_dwSrcBlend, d.m_dwDestBlend, nQuad, 0});
-            ++plain.m_Runs.back().m_nQuads;
-            // The world is a translation in the board's part of the frame.
-            for (const SRecordedVertex& v : d.m_Vertices)
-                plain.m_Quads.push_back(
-                    SPlainVertex{v.x + d.m_mWorld._41,
-                                 v.y + d.m_mWorld._42,
-                                 0,
-                                 {BYTE(v.colour >> 16), BYTE(v.colour >> 8), BYTE(v.colour), BYTE(v.colour >> 24)},
-                                 v.u,
-                                 v.v});
+            plain.Add(d, pTexture->GetName());
         }
         std::printf("shape %s, level %d: %zu quads in %zu runs\n", frame.first == 1 ? "hexagonal" : "rectangular",
-                    g_Levels[frame.first] + 1, plain.m_Quads.size() / 4, plain.m_Runs.size());
+                    g_Levels[frame.first] + 1, plain.CountQuads(), plain.CountRuns());
     }
 }
 
@@ -246,12 +172,7 @@ void StartDevice()
 {
     StartBenchDevice();
     D3DXCreateSprite(DXUTGetD3DDevice(), &g_pSprite);
-    StringCchPrintfW(g_szExeFolder, MAX_PATH, L"%s/", Utf8ToWide(QM_GAME_FOLDER).c_str());
-    g_pStringTable = new CStringTable();
-    FILE* pFile = std::fopen(QM_GAME_FOLDER "/Resources/strings.qls", "rb");
-    if (!pFile || !g_pStringTable->Load(pFile))
-        Fail("no string table in " QM_GAME_FOLDER);
-    std::fclose(pFile);
+    UseGameFolder();
     g_Progress.timedMode() = 1;
     g_bHighDetail = 1;
     for (int iShape : {1, 0})
@@ -272,30 +193,12 @@ void BM_BoardRender(benchmark::State& state)
 
 void BM_PlainGl(benchmark::State& state)
 {
-    const SPlainFrame& frame = g_PlainFrames[static_cast<int>(state.range(0))];
+    CPlainFrame& frame = g_PlainFrames[static_cast<int>(state.range(0))];
     IDirect3DDevice9* pDevice = DXUTGetD3DDevice();
-    std::vector<SPlainVertex> vertices(frame.m_Quads.size());
     for (auto _ : state)
     {
-        BeginPlainGlFrame(pDevice, true);
-        // The quads are laid out again every frame, as a batch would lay them out.
-        for (size_t i = 0; i < frame.m_Quads.size(); ++i)
-            vertices[i] = frame.m_Quads[i];
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glEnableClientState(GL_COLOR_ARRAY);
-        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        glDisableClientState(GL_NORMAL_ARRAY);
-        glVertexPointer(3, GL_FLOAT, sizeof(SPlainVertex), &vertices[0].x);
-        glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(SPlainVertex), vertices[0].rgba);
-        glTexCoordPointer(2, GL_FLOAT, sizeof(SPlainVertex), &vertices[0].u);
-        for (const SRun& run : frame.m_Runs)
-        {
-            glBlendFunc(GlBlend(run.m_dwSrcBlend), GlBlend(run.m_dwDestBlend));
-            glBindTexture(GL_TEXTURE_2D, run.m_uTexture);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-            glDrawArrays(GL_QUADS, static_cast<GLint>(run.m_nFirst * 4), static_cast<GLsizei>(run.m_nQuads * 4));
-        }
+        BeginPlainGlFrame(pDevice, false);
+        frame.Draw();
         glFinish();
     }
     // The device's view of the GL state is stale now.
