@@ -1,12 +1,14 @@
 // The credits through the game's own frame move and frame render: on the recording device a seeded
-// run whose every draw of the generator is accounted for, the click back to the menu and the drawing
-// order; on the real device a frame with the emblem and a text.
+// run whose every draw of the generator is accounted for, the click back to the menu, the drawing order
+// and the way there and back from the options window; on the real device a frame with the emblem and a
+// text.
 #include "device_fixture.h"
 #include "game/board.h"
 #include "game/effects_manager.h"
 #include "media/bitmap_font.h"
 #include "media/resource_pack.h"
 #include "platform/graphics_test_support.h"
+#include "player_hand.h"
 #include "screens/back.h"
 #include "shell/credits.h"
 #include "support/game_strings.h"
@@ -421,59 +423,76 @@ TEST_F(Credits, DrawTheSparksThenTheGlowsAddedThenTheEmblemThenTheTextsAndTheHin
     }
 }
 
-// Into the credits from the menu behind a zoom, as the options' credits button asks for it, a whole
-// cycle and on, and a click back; every frame moved and drawn by the game's own callbacks.
-TEST_F(Credits, FromTheMenuForAWholeCycleAndOnAndBackOnAClick)
+// From the menu's options window into the credits behind a zoom, for a whole cycle and on, a click
+// back, and the options window opened again; every frame moved and drawn by the game's own callbacks,
+// the mouse through the input callback.
+TEST_F(Credits, FromTheOptionsWindowForAWholeCycleAndOnAndBackOnAClick)
 {
     CTestProfile profile(L"Credits");
     ResetProgress(true);
+    ASSERT_TRUE(LoadScreenSprites());
     ResetInputAndTicks();
     crt::srand(7);
     SetGameMode(GameModeMainMenu, 0, 0);
     std::vector<std::pair<int, int>> modes;
-    auto frame = [&](int nFrame)
-    {
-        const int nBefore = g_GameMode;
-        Frame(kDt);
-        OnFrameRender(m_Recorder.GetDevice(), m_fTime, kDt);
-        m_Recorder.ClearDraws();
-        if (g_GameMode != nBefore)
-            modes.push_back({nFrame, g_GameMode});
-        NewLines(nFrame);
-    };
     int nFrame = 0;
-    for (; nFrame < 10; ++nFrame)
-        frame(nFrame);
-    BeginTransition(GameModeCredits, 0, 0, TransitionZoom);
+    CPlayerHand hand(
+        [&]
+        {
+            const int nBefore = g_GameMode;
+            Frame(kDt);
+            OnFrameRender(m_Recorder.GetDevice(), m_fTime, kDt);
+            m_Recorder.ClearDraws();
+            if (g_GameMode != nBefore)
+                modes.push_back({nFrame, g_GameMode});
+            NewLines(nFrame++);
+        });
+    // The options hot spot pressed at its centre; its window opens once the press has run.
+    auto openOptions = [&]
+    {
+        CSprite options(1, 0, 0);
+        options.m_iStep = 1;
+        const SpriteBox box = options.GetFrameRect(g_Back.m_Sheet);
+        hand.ClickAt(box.m_iX + box.m_iW / 2, box.m_iY + box.m_iH / 2);
+        return hand.RunUntil([] { return g_InterfaceManager.FindWindow(WND_OPTIONS) != nullptr; }, 10) && hand.Settle();
+    };
+    hand.Frames(10);
+    ASSERT_TRUE(openOptions());
+    ASSERT_TRUE(hand.ClickElement(ID_CREDITS));
+    ASSERT_TRUE(g_bTransitionActive);
+    EXPECT_EQ(g_iTransitionMode, GameModeCredits);
+    EXPECT_EQ(g_iTransitionA, 0);
     // The zoom's second part runs in the credits: their clock stands, the sparks come.
-    while (g_GameMode != GameModeCredits && nFrame < 20)
-        frame(nFrame++);
-    ASSERT_EQ(g_GameMode, GameModeCredits);
+    ASSERT_TRUE(hand.RunUntil([] { return g_GameMode == GameModeCredits; }, 10));
+    EXPECT_EQ(g_InterfaceManager.GetWindowCount(), 0) << "the options window went with the switch";
     size_t nSparks = 0;
     for (int i = 0; i < 100 && g_bTransitionActive; ++i)
     {
-        frame(nFrame++);
+        hand.Frames(1);
         EXPECT_EQ(g_fCreditsTime, 0.0f);
         nSparks = std::max(nSparks, g_EffectsManager.m_SpriteParticles.size());
     }
     EXPECT_GE(nSparks, 1u);
     const int nCreditsFrom = nFrame;
-    while (nFrame < nCreditsFrom + 900)
-        frame(nFrame++);
+    hand.Frames(900);
     // 36 s: every block once, and the first two once more.
     for (int id = 188; id <= 205; ++id)
         EXPECT_EQ(m_Added[id], id <= 191 ? 2 : 1) << "string " << id;
     MouseProc(true, false, false, false, false, 0, 300, 300);
-    frame(nFrame++);
+    hand.Frames(1);
     MouseProc(false, false, false, false, false, 0, 300, 300);
-    for (int i = 0; i < 10 && g_GameMode == GameModeCredits; ++i)
-        frame(nFrame++);
+    ASSERT_TRUE(hand.RunUntil([] { return g_GameMode != GameModeCredits; }, 10));
     ASSERT_EQ(modes.size(), 2u);
     EXPECT_EQ(modes[0].second, GameModeCredits);
     EXPECT_EQ(modes[1].second, GameModeMainMenu);
     EXPECT_EQ(modes[1].first, nCreditsFrom + 900 + 3) << "the press, its frame, then 0.1 s of zoom";
     EXPECT_EQ(g_Back.GetState(), MENU);
-    EXPECT_EQ(g_Back.m_fHotSpot[2], 0.0f) << "from the menu button the high scores stay closed";
+    ASSERT_TRUE(hand.Settle());
+    EXPECT_EQ(g_InterfaceManager.GetWindowCount(), 0) << "from the options the high scores stay closed";
+
+    // The menu is as it was before the credits: its options open again.
+    ASSERT_TRUE(openOptions());
+    EXPECT_NE(g_InterfaceManager.FindElement(ID_CREDITS), nullptr);
     EXPECT_EQ(UnknownLogMessages(ErrorLog()), std::vector<std::string>()) << ErrorLog();
 }
 
