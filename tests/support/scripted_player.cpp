@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <vector>
 
 using namespace framework_test;
@@ -98,13 +99,32 @@ bool MattersToClear(int col, int row)
     return false;
 }
 
-bool CoversCellThatMatters(const Cells& cells)
+int CountCellsThatMatter(const Cells& cells)
 {
+    int n = 0;
     for (const auto& cell : cells)
-        if (MattersToClear(cell.first, cell.second))
-            return true;
-    return false;
+        n += MattersToClear(cell.first, cell.second) ? 1 : 0;
+    return n;
 }
+
+// Of the moves offered in the hint's order, the one over the most cells that matter; the first when none
+// is over any.
+class CMoveChoice
+{
+public:
+    void Offer(MouseSteps steps, int nMatter)
+    {
+        if (steps.empty() || (!m_Best.empty() && nMatter <= m_nMatter))
+            return;
+        m_Best = std::move(steps);
+        m_nMatter = nMatter;
+    }
+    const MouseSteps& Best() const { return m_Best; }
+
+private:
+    MouseSteps m_Best;
+    int m_nMatter = 0;
+};
 
 // A chain may go on from its last piece to one of its type, onto a wild piece, or from a wild piece on to
 // a colour.
@@ -118,7 +138,7 @@ bool ChainsOn(const CPiece* pLast, const CPiece* pNext)
 // The longest chain through resting pieces that starts at the cell, searched depth first within a
 // budget, as cells; a chain of fewer than three clears nothing.
 // A chain over a cell that matters is worth more than any longer one.
-size_t ChainWorth(const Cells& path) { return path.size() + (CoversCellThatMatters(path) ? 100 : 0); }
+size_t ChainWorth(const Cells& path) { return path.size() + 100 * static_cast<size_t>(CountCellsThatMatter(path)); }
 
 void ExtendChain(Cells& path, Cells& best, int& nBudget)
 {
@@ -164,15 +184,17 @@ std::vector<std::pair<int, int>> FloodGroup(int col, int row)
 
 // The chain a group offers: from each of its pieces the longest run, pressed on its first piece and
 // dragged through the rest.
-MouseSteps ChooseChain(const std::vector<std::pair<int, int>>& group)
+MouseSteps ChooseChain(const Cells& group, Cells* pChain = nullptr)
 {
-    std::vector<std::pair<int, int>> best;
+    Cells best;
     int nBudget = 4000;
     for (const auto& start : group)
     {
-        std::vector<std::pair<int, int>> path = {start};
+        Cells path = {start};
         ExtendChain(path, best, nBudget);
     }
+    if (pChain)
+        *pChain = best;
     return best.size() >= 3 ? DragSteps(best) : MouseSteps();
 }
 
@@ -241,24 +263,14 @@ bool StandsInLine(int col, int row, const std::vector<SPlaced>& placed, Cells* p
     return bLine;
 }
 
-// The first move that makes a line, the rows from the bottom up and in each row the columns from the left,
-// as the hint searches: two neighbours traded, or the held piece put in a piece's place. A move whose line
-// clears a cell that matters goes before the others.
-MouseSteps ChooseLineMove()
+// The moves that make a line, the rows from the bottom up and in each row the columns from the left, as
+// the hint searches: two neighbours traded, or the held piece put in a piece's place.
+void OfferLineMoves(CMoveChoice& choice)
 {
-    MouseSteps first;
-    auto offer = [&first](MouseSteps steps, const Cells& line)
-    {
-        if (CoversCellThatMatters(line))
-            return steps;
-        if (first.empty())
-            first = std::move(steps);
-        return MouseSteps();
-    };
     const bool bSwap = g_Board.m_iGameType == GameTypeSwap;
     const int iNext = g_Board.m_iNextType;
     if (!bSwap && (iNext < 0 || iNext >= PieceColourCount))
-        return {};
+        return;
     for (int row = g_Board.m_iRows - 2; row >= 1; --row)
         for (int col = 2; col <= g_Board.m_iCols - 2; ++col)
         {
@@ -269,11 +281,7 @@ MouseSteps ChooseLineMove()
             {
                 Cells line;
                 if (pX->m_iType != iNext && StandsInLine(col, row, {{col, row, iNext}}, &line))
-                {
-                    MouseSteps steps = offer(ClickCellSteps(col, row), line);
-                    if (!steps.empty())
-                        return steps;
-                }
+                    choice.Offer(ClickCellSteps(col, row), CountCellsThatMatter(line));
                 continue;
             }
             int nSteps = 0;
@@ -292,13 +300,31 @@ MouseSteps ChooseLineMove()
                     MouseSteps steps = ClickCellSteps(col, row);
                     for (const SMouseStep& m : ClickCellSteps(c, r))
                         steps.push_back(m);
-                    steps = offer(std::move(steps), line);
-                    if (!steps.empty())
-                        return steps;
+                    choice.Offer(std::move(steps), CountCellsThatMatter(line));
                 }
             }
         }
-    return first;
+}
+
+// The cells that matter at a cell and around it, where a bomb or a power-up striking it clears.
+int CountMatterAround(int col, int row)
+{
+    Cells cells = {{col, row}};
+    int nSteps = 0;
+    const CellStep* pSteps = g_Board.GetNeighbourSteps(col, &nSteps);
+    for (int i = 0; i < nSteps; ++i)
+        cells.emplace_back(col + pSteps[i].dx, row + pSteps[i].dy);
+    return CountCellsThatMatter(cells);
+}
+
+// A special piece set off, worth what it clears that matters: a cell no group nor line can reach, as the
+// one under the goal between two bombs, is cleared so.
+void OfferSpecialPieces(CMoveChoice& choice)
+{
+    for (int row = g_Board.m_iRows - 2; row >= 1; --row)
+        for (int col = 2; col <= g_Board.m_iCols - 2; ++col)
+            if (IsSpecialPiece(GetRestingPiece(col, row)))
+                choice.Offer(ClickCellSteps(col, row), CountMatterAround(col, row));
 }
 
 bool IsPickable(int i) { return g_Back.m_iObjectState[i] == ObjectIdle && g_Back.m_fObjectAlpha[i] != 0; }
@@ -405,22 +431,23 @@ MouseSteps ChooseBoardMove()
         {
             MouseSteps steps = ClickSteps(kPowerUpBarX + kPowerUpBarPitch * i, kPowerUpBarY);
             if (i == PowerUpSmash || i == PowerUpBlast)
-                for (int row = g_Board.m_iRows - 2; row >= 1 && steps.size() == 2; --row)
-                    for (int col = 2; col <= g_Board.m_iCols - 2 && steps.size() == 2; ++col)
+            {
+                CMoveChoice aim;
+                for (int row = g_Board.m_iRows - 2; row >= 1; --row)
+                    for (int col = 2; col <= g_Board.m_iCols - 2; ++col)
                         if (GetRestingColourPiece(col, row))
-                            for (const SMouseStep& m : ClickCellSteps(col, row))
-                                steps.push_back(m);
+                            aim.Offer(ClickCellSteps(col, row), CountMatterAround(col, row));
+                steps.insert(steps.end(), aim.Best().begin(), aim.Best().end());
+            }
             return steps;
         }
     if (g_Board.m_iGameType == GameTypeSwap || g_Board.m_iGameType == GameTypeExchange)
     {
-        MouseSteps line = ChooseLineMove();
-        if (!line.empty())
-            return line;
-        for (int row = g_Board.m_iRows - 2; row >= 1; --row)
-            for (int col = 2; col <= g_Board.m_iCols - 2; ++col)
-                if (IsSpecialPiece(GetRestingPiece(col, row)))
-                    return ClickCellSteps(col, row);
+        CMoveChoice choice;
+        OfferLineMoves(choice);
+        OfferSpecialPieces(choice);
+        if (!choice.Best().empty())
+            return choice.Best();
         // Nothing seen: the hint shows what is left.
         if (g_Board.m_iHint <= 0)
             return {};
@@ -454,41 +481,47 @@ MouseSteps ChooseBoardMove()
     }
     // The hint's search: the rows from the bottom up, in each row the columns from the left, for a colour
     // piece with two of its kind beside it; then a piece to set off.
-    // A group over a cell that matters goes first.
-    MouseSteps first;
+    CMoveChoice choice;
+    Cells seen;
     for (int row = g_Board.m_iRows - 2; row >= 1; --row)
         for (int col = 2; col <= g_Board.m_iCols - 2; ++col)
         {
             const CPiece* pX = GetRestingPiece(col, row);
-            if (!pX || pX->m_iType >= PieceColourCount || g_Board.CountSameNeighbours(col, row, pX->m_iType) < 2)
+            if (!pX || pX->m_iType >= PieceColourCount || g_Board.CountSameNeighbours(col, row, pX->m_iType) < 2 ||
+                std::find(seen.begin(), seen.end(), std::make_pair(col, row)) != seen.end())
                 continue;
             const Cells group = FloodGroup(col, row);
-            const bool bMatters = CoversCellThatMatters(group);
-            if (!bMatters && !first.empty())
+            seen.insert(seen.end(), group.begin(), group.end());
+            if (g_Board.m_iGameType != GameTypeChain)
+            {
+                choice.Offer(ClickCellSteps(col, row), CountCellsThatMatter(group));
                 continue;
-            MouseSteps steps = g_Board.m_iGameType == GameTypeChain ? ChooseChain(group) : ClickCellSteps(col, row);
-            if (steps.empty())
-                continue;
-            if (bMatters)
-                return steps;
-            first = std::move(steps);
+            }
+            Cells chain;
+            MouseSteps steps = ChooseChain(group, &chain);
+            choice.Offer(std::move(steps), CountCellsThatMatter(chain));
         }
-    if (!first.empty())
-        return first;
+    OfferSpecialPieces(choice);
+    if (!choice.Best().empty())
+        return choice.Best();
     for (int row = g_Board.m_iRows - 2; row >= 1; --row)
         for (int col = 2; col <= g_Board.m_iCols - 2; ++col)
         {
             const CPiece* pPiece = GetRestingPiece(col, row);
             if (IsSpecialPiece(pPiece))
                 return ClickCellSteps(col, row);
-            // A wild piece leads a chain of the colours beside it.
+            // A wild piece joins the colours beside it: the chain may start at it or on either side.
             if (pPiece && pPiece->m_iType == PieceWild && g_Board.m_iGameType == GameTypeChain)
             {
-                std::vector<std::pair<int, int>> path = {{col, row}}, best;
-                int nBudget = 4000;
-                ExtendChain(path, best, nBudget);
-                if (best.size() >= 3)
-                    return DragSteps(best);
+                Cells starts = {{col, row}};
+                int nSteps = 0;
+                const CellStep* pSteps = g_Board.GetNeighbourSteps(col, &nSteps);
+                for (int i = 0; i < nSteps; ++i)
+                    if (GetRestingColourPiece(col + pSteps[i].dx, row + pSteps[i].dy))
+                        starts.emplace_back(col + pSteps[i].dx, row + pSteps[i].dy);
+                MouseSteps chain = ChooseChain(starts);
+                if (!chain.empty())
+                    return chain;
             }
         }
     return {};
@@ -771,23 +804,43 @@ int CScriptedPlayer::Run(const Script& script)
     return nExitCode;
 }
 
+bool CScriptedPlayer::Desktop(const char* pszCommand)
+{
+    if (!m_Options.m_bDesktopMouse)
+        return false;
+    // The desktop's own tool sends the X server the events a person's mouse and keys would; they reach
+    // the window's queue before its next frame.
+    const std::string command = std::string("xdotool ") + pszCommand;
+    if (std::system(command.c_str()) != 0)
+        std::fprintf(stderr, "xdotool failed: %s\n", pszCommand);
+    return true;
+}
+
 void CScriptedPlayer::MoveMouse(int x, int y)
 {
     m_iMouseX = x;
     m_iMouseY = y;
-    PushMouseMotion(x, y, m_uButtons);
+    int iLeft = 0, iTop = 0;
+    if (m_Options.m_bDesktopMouse)
+        SDL_GetWindowPosition(Window(), &iLeft, &iTop);
+    char sz[64];
+    std::snprintf(sz, sizeof(sz), "mousemove %d %d", iLeft + x, iTop + y);
+    if (!Desktop(sz))
+        PushMouseMotion(x, y, m_uButtons);
 }
 
 void CScriptedPlayer::PressLeft()
 {
     m_uButtons |= SDL_BUTTON_LMASK;
-    PushMouseButton(SDL_BUTTON_LEFT, true, m_iMouseX, m_iMouseY);
+    if (!Desktop("mousedown 1"))
+        PushMouseButton(SDL_BUTTON_LEFT, true, m_iMouseX, m_iMouseY);
 }
 
 void CScriptedPlayer::ReleaseLeft()
 {
     m_uButtons &= ~SDL_BUTTON_LMASK;
-    PushMouseButton(SDL_BUTTON_LEFT, false, m_iMouseX, m_iMouseY);
+    if (!Desktop("mouseup 1"))
+        PushMouseButton(SDL_BUTTON_LEFT, false, m_iMouseX, m_iMouseY);
 }
 
 void CScriptedPlayer::PushMouseStep(const SMouseStep& step)
@@ -803,13 +856,26 @@ void CScriptedPlayer::PushMouseStep(const SMouseStep& step)
 
 void CScriptedPlayer::ClickRight()
 {
+    if (Desktop("click 3"))
+        return;
     PushMouseButton(SDL_BUTTON_RIGHT, true, m_iMouseX, m_iMouseY);
     PushMouseButton(SDL_BUTTON_RIGHT, false, m_iMouseX, m_iMouseY);
 }
 
-void CScriptedPlayer::PressKey(int iKey, int iMod) { PushKey(iKey, static_cast<Uint16>(iMod)); }
+void CScriptedPlayer::PressKey(int iKey, int iMod)
+{
+    if (iKey == SDLK_RETURN && iMod == 0 && Desktop("key Return"))
+        return;
+    PushKey(iKey, static_cast<Uint16>(iMod));
+}
 
-void CScriptedPlayer::TypeText(const char* pszUtf8) { PushText(pszUtf8); }
+void CScriptedPlayer::TypeText(const char* pszUtf8)
+{
+    // The names typed here are letters only.
+    const std::string command = std::string("type --delay 20 '") + pszUtf8 + "'";
+    if (!Desktop(command.c_str()))
+        PushText(pszUtf8);
+}
 
 bool CScriptedPlayer::Click(int x, int y)
 {

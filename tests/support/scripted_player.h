@@ -56,8 +56,8 @@ int FindOpenTip();
 // The board: a cell's centre on the screen, the resting pieces, and the player's next move as mouse
 // steps, one a frame. The player makes only the moves the hint offers (a group, a chain through it, a
 // trade or a put that makes a line of three, a special piece set off), looked for in the hint's order
-// from the bottom row up, as a person reads the board: of those the first that clears a cell with layers
-// left, or once the goal is down one under the goal, else the first. A full power-up bar is used first;
+// from the bottom row up, as a person reads the board: of those the one over the most cells with layers
+// left (once the goal is down, the cells under it), else the first. A full power-up bar is used first;
 // when the player sees nothing the hint marks lead. Empty when there is no move yet.
 void GetCellCentre(int col, int row, int* pX, int* pY);
 const CPiece* GetRestingPiece(int col, int row);
@@ -97,6 +97,9 @@ struct SPlayerOptions
     float m_fFrameTime = 0.04f;
     // Draws on OpenGL; otherwise on a recording device whose draws are dropped after every frame.
     bool m_bRealDevice = false;
+    // Under X with a real window: the mouse and the keys go through the desktop (xdotool), as a
+    // person's do, instead of into the window's event queue.
+    bool m_bDesktopMouse = false;
 };
 
 // A level as the player played it.
@@ -223,6 +226,8 @@ private:
     static void CALLBACK OnPlayerFrameMove(IDirect3DDevice9* pDevice, double fTime, float fElapsedTime);
     static void CALLBACK OnPlayerFrameRender(IDirect3DDevice9* pDevice, double fTime, float fElapsedTime);
     void RunScript(const Script& script);
+    // Runs the desktop's tool for the mouse and keys when the options ask for it; false otherwise.
+    bool Desktop(const char* pszCommand);
     // The game's turn is over: the script runs until it waits for a frame.
     void GiveTurnToScript();
 
