@@ -7,11 +7,13 @@
 // first menu frame and at the end of the run.
 //
 //   playtest [--shape=hex|rect|both] [--from=N] [--to=N] [--type=0..3] [--tries=N] [--seed=N] [--recording]
+//            [--desktop-mouse]
 //
 // --from and --to give the first and last level (1 to 96); a later start loads a progress file at that
 // level through the profiles window. --type chooses one game type for every level instead.
 // --recording draws on the recording device, which is faster and leaves the graphics driver out of the
-// memory figures.
+// memory figures. --desktop-mouse, in a real window under X, moves and clicks the desktop's mouse and
+// types on its keyboard with xdotool, as a person would.
 #include "game/board.h"
 #include "screens/back.h"
 #include "screens/interface_manager.h"
@@ -43,6 +45,7 @@ struct SToolOptions
     int m_nTries = 3;
     unsigned int m_uSeed = 2027;
     bool m_bRecording = false;
+    bool m_bDesktopMouse = false;
 };
 
 bool ParseArgs(int argc, char** argv, SToolOptions* pOptions)
@@ -80,6 +83,8 @@ bool ParseArgs(int argc, char** argv, SToolOptions* pOptions)
             pOptions->m_uSeed = static_cast<unsigned int>(std::strtoul(v.c_str(), nullptr, 10));
         else if (arg == "--recording")
             pOptions->m_bRecording = true;
+        else if (arg == "--desktop-mouse")
+            pOptions->m_bDesktopMouse = true;
         else
             return false;
     }
@@ -258,7 +263,7 @@ int main(int argc, char** argv)
     if (!ParseArgs(argc, argv, &options))
     {
         std::fprintf(stderr, "usage: playtest [--shape=hex|rect|both] [--from=N] [--to=N] [--type=0..3] "
-                             "[--tries=N] [--seed=N] [--recording]\n");
+                             "[--tries=N] [--seed=N] [--recording] [--desktop-mouse]\n");
         return 2;
     }
     char szFolder[] = "/tmp/quillmere-playtest-XXXXXX";
@@ -269,6 +274,7 @@ int main(int argc, char** argv)
     playerOptions.m_UserDataFolder = szFolder;
     playerOptions.m_uSeed = options.m_uSeed;
     playerOptions.m_bRealDevice = !options.m_bRecording;
+    playerOptions.m_bDesktopMouse = options.m_bDesktopMouse && !options.m_bRecording;
     CPlaytest playtest(options);
     CScriptedPlayer player(playerOptions);
     player.Run([&playtest](CScriptedPlayer& p) { playtest.Play(p); });
