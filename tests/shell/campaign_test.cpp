@@ -1,8 +1,8 @@
 // The whole game as a player plays it, from the first start to the hall of fame, through the game's own
 // loop with the built data set and a fresh user-data folder. After every step the player's files are
 // read back: the step changed what it must and nothing else, and the error log has no failure line.
-// The sanitizer build plays the first chapter and the ending; the plain build all four chapters, twice,
-// and writes the same files both times.
+// The sanitizer build plays the first chapter and the ending; the plain build all four chapters, and
+// again in two processes side by side that must write the same files.
 #include "game/board.h"
 #include "screens/back.h"
 #include "screens/interface_manager.h"
