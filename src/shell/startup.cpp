@@ -163,6 +163,28 @@ void ApplyVolumes(float fEffectsVolume, float fMusicVolume)
         g_pSoundManager->GetSlot(id)->SetVolume(id == 6 || id == 8 || id == 9 ? fMusicVolume : fEffectsVolume);
 }
 
+void SetDeviceAndMessageCallbacks()
+{
+    DXUTSetCallbackDeviceCreated(OnCreateDevice);
+    DXUTSetCallbackDeviceReset(OnResetDevice);
+    DXUTSetCallbackDeviceLost(OnLostDevice);
+    DXUTSetCallbackDeviceDestroyed(OnDestroyDevice);
+    DXUTSetCallbackMsgProc(MsgProc);
+    DXUTSetCallbackKeyboard(KeyboardProc);
+}
+
+void SetGameCallbacks(LPDXUTCALLBACKFRAMEMOVE pFrameMove, LPDXUTCALLBACKFRAMERENDER pFrameRender)
+{
+    SetDeviceAndMessageCallbacks();
+    DXUTSetCallbackFrameRender(pFrameRender);
+    DXUTSetCallbackFrameMove(pFrameMove);
+    DXUTSetCallbackMouse(MouseProc, true);
+    DXUTSetCallbackDisplayModeChanged(OnDisplayModeChanged);
+    DXUTSetCallbackMayPauseWhenInactive(MayPauseWhenInactive);
+    DXUTSetCallbackWorkAreaMeasured(OnWorkAreaMeasured);
+    DXUTSetCursorSettings(true, true);
+}
+
 void ShutdownGame()
 {
     delete g_pSoundManager;
@@ -217,20 +239,7 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, char*, int)
         return -1;
 
     g_wCaps = 0;
-    DXUTSetCallbackDeviceCreated(OnCreateDevice);
-    DXUTSetCallbackDeviceReset(OnResetDevice);
-    DXUTSetCallbackDeviceLost(OnLostDevice);
-    DXUTSetCallbackDeviceDestroyed(OnDestroyDevice);
-    DXUTSetCallbackMsgProc(MsgProc);
-    DXUTSetCallbackKeyboard(KeyboardProc);
-    DXUTSetCallbackFrameRender(OnFrameRender);
-    DXUTSetCallbackFrameMove(OnFrameMove);
-    DXUTSetCallbackMouse(MouseProc, true);
-    DXUTSetCallbackDisplayModeChanged(OnDisplayModeChanged);
-    DXUTSetCallbackMayPauseWhenInactive(MayPauseWhenInactive);
-    DXUTSetCallbackWorkAreaMeasured(OnWorkAreaMeasured);
-
-    DXUTSetCursorSettings(true, true);
+    SetGameCallbacks(OnFrameMove, OnFrameRender);
     // Without its texts the game could show nothing and would fail at the first one it draws.
     if (!InitGlobals())
         return ReportCorruptInstallation();

@@ -2,6 +2,7 @@
 // single-instance check.
 #pragma once
 
+#include "platform/framework.h"
 #include "platform/types.h"
 
 bool CheckSingleInstance(const wchar_t* pszName);
@@ -10,6 +11,12 @@ bool InitGlobals();
 void InitSound();
 void ApplyVolumes(float fEffectsVolume, float fMusicVolume);
 void ShutdownGame();
+// The device's, the window messages' and the keyboard's callbacks, as the game's entry gives them to
+// the framework.
+void SetDeviceAndMessageCallbacks();
+// Every callback the game's entry gives the framework, with these two for the frame, and the cursor
+// settings.
+void SetGameCallbacks(LPDXUTCALLBACKFRAMEMOVE pFrameMove, LPDXUTCALLBACKFRAMERENDER pFrameRender);
 
 // The user-data folder rule: by the Windows major version, the special folder lookups in their order
 // of preference, and the fallback beside the executable, made and tested here; when that folder cannot

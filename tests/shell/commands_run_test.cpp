@@ -17,6 +17,7 @@
 #include "shell/game_modes.h"
 #include "shell/input.h"
 #include "shell/player_files.h"
+#include "shell/startup.h"
 #include "shell/transitions.h"
 #include "support/framework_run.h"
 #include "support/game_strings.h"
@@ -51,12 +52,7 @@ protected:
         LoadProgress();
         LoadSettings();
         DXUTSetTestDevice(m_Recorder.GetDevice());
-        DXUTSetCallbackDeviceCreated(OnCreateDevice);
-        DXUTSetCallbackDeviceReset(OnResetDevice);
-        DXUTSetCallbackDeviceLost(OnLostDevice);
-        DXUTSetCallbackDeviceDestroyed(OnDestroyDevice);
-        DXUTSetCallbackMsgProc(MsgProc);
-        DXUTSetCallbackKeyboard(KeyboardProc);
+        SetDeviceAndMessageCallbacks();
     }
     void TearDown() override
     {

@@ -16,6 +16,7 @@
 #include "shell/game_modes.h"
 #include "shell/input.h"
 #include "shell/player_files.h"
+#include "shell/startup.h"
 #include "shell/transitions.h"
 #include "support/framework_run.h"
 #include "support/game_strings.h"
@@ -33,15 +34,6 @@ struct SCommand
     int kind, element, window;
     bool operator==(const SCommand& o) const { return kind == o.kind && element == o.element && window == o.window; }
 };
-
-void PushText(const char* pszUtf8)
-{
-    SDL_Event event = {};
-    event.type = SDL_TEXTINPUT;
-    event.text.windowID = SDL_GetWindowID(Window());
-    SDL_strlcpy(event.text.text, pszUtf8, sizeof(event.text.text));
-    SDL_PushEvent(&event);
-}
 
 std::wstring Typed()
 {
@@ -64,12 +56,7 @@ TEST(FirstProfileRun, TheNameWindowShowsAtOnceAndTakesItsNameOnceTheZoomHasEnded
     CRecordingDevice recorder;
     IDirect3DDevice9* pDevice = recorder.GetDevice();
     DXUTSetTestDevice(pDevice);
-    DXUTSetCallbackDeviceCreated(OnCreateDevice);
-    DXUTSetCallbackDeviceReset(OnResetDevice);
-    DXUTSetCallbackDeviceLost(OnLostDevice);
-    DXUTSetCallbackDeviceDestroyed(OnDestroyDevice);
-    DXUTSetCallbackMsgProc(MsgProc);
-    DXUTSetCallbackKeyboard(KeyboardProc);
+    SetDeviceAndMessageCallbacks();
     std::vector<SCommand> commands;
     SetInterfaceCommandSinkForTests(
         [&commands](InterfaceCommand c)

@@ -8,6 +8,7 @@
 #include "shell/input.h"
 #include "shell/player_files.h"
 #include "support/game_strings.h"
+#include "support/scripted_player.h"
 #include "support/test_profile.h"
 
 #include <cstring>
@@ -15,177 +16,6 @@
 
 namespace
 {
-
-// A mouse event for the start of a frame.
-struct SMouse
-{
-    bool m_bDown;
-    int m_iX, m_iY;
-};
-
-std::pair<int, int> CentreOf(int col, int row)
-{
-    return {static_cast<int>(g_Board.GetCellX(col) + static_cast<float>(g_Board.m_iHalfW) + g_Board.m_fOffsetX),
-            static_cast<int>(g_Board.GetCellY(col, row) + static_cast<float>(g_Board.m_iHalfH) + g_Board.m_fOffsetY)};
-}
-
-const CPiece* RestingColourPiece(int col, int row)
-{
-    if (!g_Board.IsInGrid(col, row) || !g_Board.m_ppCells[col][row].m_bActive)
-        return nullptr;
-    const CPiece* pPiece = g_Board.m_ppCells[col][row].m_pPiece;
-    return pPiece && pPiece->m_iType < PieceColourCount && pPiece->m_iState == PieceIdle && pPiece->m_fAppear >= 1 &&
-                   !pPiece->m_iLock && !pPiece->m_bFrozen
-               ? pPiece
-               : nullptr;
-}
-
-std::deque<SMouse> ClickAt(int x, int y) { return {{true, x, y}, {false, x, y}}; }
-
-std::deque<SMouse> ClickCell(int col, int row)
-{
-    const auto p = CentreOf(col, row);
-    return ClickAt(p.first, p.second);
-}
-
-const CPiece* RestingPiece(int col, int row)
-{
-    if (!g_Board.IsInGrid(col, row) || !g_Board.m_ppCells[col][row].m_bActive)
-        return nullptr;
-    const CPiece* pPiece = g_Board.m_ppCells[col][row].m_pPiece;
-    return pPiece && pPiece->m_iState == PieceIdle && pPiece->m_fAppear >= 1 ? pPiece : nullptr;
-}
-
-bool IsSpecialPiece(const CPiece* pPiece)
-{
-    return pPiece &&
-           (pPiece->m_iType == PieceBomb || pPiece->m_iType == PieceStrikeBomb || pPiece->m_iType == PieceTime);
-}
-
-// A chain may go on from its last piece to one of its type, onto a wild piece, or from a wild piece on.
-bool ChainsOn(const CPiece* pLast, const CPiece* pNext)
-{
-    return pNext && !pNext->m_iLock && !pNext->m_bFrozen &&
-           (pNext->m_iType == pLast->m_iType || pNext->m_iType == PieceWild ||
-            (pLast->m_iType == PieceWild && pNext->m_iType < PieceColourCount));
-}
-
-// A chain of three from the cell: X, a neighbour Y it chains on to, and a neighbour Z of Y's other than X.
-std::deque<SMouse> FindChain(int col, int row)
-{
-    const CPiece* pX = RestingPiece(col, row);
-    if (!pX || pX->m_iType > PieceWild || pX->m_iLock || pX->m_bFrozen)
-        return {};
-    int nSteps = 0;
-    const CellStep* pSteps = g_Board.GetNeighbourSteps(col, &nSteps);
-    for (int i = 0; i < nSteps; ++i)
-    {
-        const int cy = col + pSteps[i].dx, ry = row + pSteps[i].dy;
-        const CPiece* pY = RestingPiece(cy, ry);
-        if (!ChainsOn(pX, pY))
-            continue;
-        int nYSteps = 0;
-        const CellStep* pYSteps = g_Board.GetNeighbourSteps(cy, &nYSteps);
-        for (int j = 0; j < nYSteps; ++j)
-        {
-            const int cz = cy + pYSteps[j].dx, rz = ry + pYSteps[j].dy;
-            if ((cz == col && rz == row) || !ChainsOn(pY, RestingPiece(cz, rz)))
-                continue;
-            const auto x = CentreOf(col, row), y = CentreOf(cy, ry), z = CentreOf(cz, rz);
-            return {{true, x.first, x.second},
-                    {true, x.first, x.second},
-                    {true, y.first, y.second},
-                    {true, z.first, z.second},
-                    {false, z.first, z.second}};
-        }
-    }
-    return {};
-}
-
-// The player's next move, read from the board: the mouse events that make it, one a frame. Groups and
-// chains are found on the board; swaps and exchanges follow the hint the board shows after a while; a
-// special piece is set off when nothing else is left.
-std::deque<SMouse> ChooseMove()
-{
-    // A full bar is used first; the smash and the blast then aim at a resting piece.
-    for (int i = 0; i < PowerUpCount; ++i)
-        if (g_Board.m_afCharge[i] >= g_PowerUpThresholds[g_Board.m_iGameType][i])
-        {
-            std::deque<SMouse> events = ClickAt(160 + 68 * i, 570);
-            if (i == PowerUpSmash || i == PowerUpBlast)
-                for (int row = g_Board.m_iRows - 2; row >= 1 && events.size() == 2; --row)
-                    for (int col = 2; col <= g_Board.m_iCols - 2 && events.size() == 2; ++col)
-                        if (RestingColourPiece(col, row))
-                            for (const SMouse& m : ClickCell(col, row))
-                                events.push_back(m);
-            return events;
-        }
-    if (g_Board.m_iGameType == GameTypeSwap || g_Board.m_iGameType == GameTypeExchange)
-    {
-        if (g_Board.m_iHint <= 0)
-            return {};
-        std::vector<std::pair<int, int>> hinted;
-        for (int row = 0; row < g_Board.m_iRows; ++row)
-            for (int col = 0; col < g_Board.m_iCols; ++col)
-                if (g_Board.m_ppCells[col][row].m_bHint)
-                    hinted.emplace_back(col, row);
-        std::deque<SMouse> events;
-        for (const auto& cell : hinted)
-            for (const SMouse& m : ClickCell(cell.first, cell.second))
-                events.push_back(m);
-        // A wild piece alone is swapped with a neighbour of another type.
-        const CPiece* pOnly = hinted.size() == 1 ? RestingPiece(hinted[0].first, hinted[0].second) : nullptr;
-        if (g_Board.m_iGameType == GameTypeSwap && pOnly && pOnly->m_iType == PieceWild)
-        {
-            int nSteps = 0;
-            const CellStep* pSteps = g_Board.GetNeighbourSteps(hinted[0].first, &nSteps);
-            for (int i = 0; i < nSteps; ++i)
-            {
-                const int c = hinted[0].first + pSteps[i].dx, r = hinted[0].second + pSteps[i].dy;
-                if (RestingColourPiece(c, r))
-                {
-                    for (const SMouse& m : ClickCell(c, r))
-                        events.push_back(m);
-                    break;
-                }
-            }
-        }
-        return events;
-    }
-    for (int row = g_Board.m_iRows - 2; row >= 1; --row)
-        for (int col = 2; col <= g_Board.m_iCols - 2; ++col)
-        {
-            if (g_Board.m_iGameType == GameTypeChain)
-            {
-                std::deque<SMouse> chain = FindChain(col, row);
-                if (!chain.empty())
-                    return chain;
-                continue;
-            }
-            const CPiece* pX = RestingColourPiece(col, row);
-            if (pX && g_Board.CountSameNeighbours(col, row, pX->m_iType) >= 2)
-                return ClickCell(col, row);
-        }
-    for (int row = g_Board.m_iRows - 2; row >= 1; --row)
-        for (int col = 2; col <= g_Board.m_iCols - 2; ++col)
-            if (IsSpecialPiece(RestingPiece(col, row)))
-                return ClickCell(col, row);
-    return {};
-}
-
-// Whether something holds the player's input now: a flyer that keeps it, a running power-up or a full
-// combo meter.
-bool InputHeld()
-{
-    for (int i = 0; i < g_Board.m_Flyers.GetSize(); ++i)
-    {
-        const int iType = g_Board.m_Flyers[i]->m_iType;
-        if (iType == FlyerStrike || iType == FlyerComboStrike || iType == FlyerGoalDrop || iType == FlyerPowerStrike ||
-            iType == FlyerBomb)
-            return true;
-    }
-    return g_Board.m_iActivePowerUp != -1 || g_Board.m_iCombo >= BOARD_COMBO_LIGHTS;
-}
 
 struct SRun
 {
@@ -218,7 +48,7 @@ protected:
         g_bHighDetail = 1;
         EnterPuzzle(iGameType, iShape, iLevel, bTimed, uSeed);
         SRun run;
-        std::deque<SMouse> pending;
+        MouseSteps pending;
         int nSettleFrames = -1;
         bool bWasFailed = false;
         for (int nFrame = 0; nFrame < 30000 && g_GameMode == GameModePuzzle; ++nFrame)
@@ -226,18 +56,18 @@ protected:
             const bool bInput = g_Board.m_iState == BoardPlay && g_Board.m_iBusy == 0 && g_Board.m_ppCells;
             if (pending.empty() && bInput && g_Board.m_bSettled && nSettleFrames < 0)
             {
-                pending = ChooseMove();
+                pending = ChooseBoardMove();
                 if (!pending.empty())
                     ++run.m_nMoves;
-                if (pending.size() >= 2 && pending[0].m_iY == 570)
+                if (IsPowerUpMove(pending))
                     ++run.m_nPowerUps;
             }
             // The results are clicked through once the total has counted up.
             if (pending.empty() && g_Board.m_iState == BoardSummary && g_Board.m_iSubState == 3)
-                pending = ClickAt(400, 300);
+                pending = {{true, 400, 300}, {false, 400, 300}};
             if (!pending.empty())
             {
-                const SMouse m = pending.front();
+                const SMouseStep m = pending.front();
                 pending.pop_front();
                 MouseProc(m.m_bDown, false, false, false, false, 0, m.m_iX, m.m_iY);
                 if (pending.empty() && g_Board.m_iGameType <= GameTypeChain)
@@ -252,8 +82,8 @@ protected:
             }
             // Past the first second of play, whenever nothing holds the input, the input is open: a count
             // left behind would freeze the board.
-            if (g_Board.m_iState == BoardPlay && g_Board.m_fStateTime <= 0 && g_Board.m_ppCells && !InputHeld() &&
-                g_Board.m_iBusy != 0)
+            if (g_Board.m_iState == BoardPlay && g_Board.m_fStateTime <= 0 && g_Board.m_ppCells &&
+                !IsBoardInputHeld() && g_Board.m_iBusy != 0)
                 run.m_bBusyLeaked = true;
             if (bWasFailed && g_Board.m_iState == BoardSummary)
                 run.m_bPhaseOne = g_TransitionType == TransitionTurn && g_iTransitionPhase == 1;
@@ -363,13 +193,14 @@ TEST_F(PlayRun, AClearedGroupsEffectsAllEndByTheirLifetimeAndAModeChangeEmptiesT
                 for (int row = g_Board.m_iRows - 2; row >= 1; --row)
                     for (int col = 2; col <= g_Board.m_iCols - 2; ++col)
                     {
-                        const CPiece* pPiece = RestingColourPiece(col, row);
+                        const CPiece* pPiece = GetRestingColourPiece(col, row);
                         if (!pPiece || g_Board.CountSameNeighbours(col, row, pPiece->m_iType) < 2)
                             continue;
-                        const auto p = CentreOf(col, row);
-                        MouseProc(true, false, false, false, false, 0, p.first, p.second);
+                        int x = 0, y = 0;
+                        GetCellCentre(col, row, &x, &y);
+                        MouseProc(true, false, false, false, false, 0, x, y);
                         Frame();
-                        MouseProc(false, false, false, false, false, 0, p.first, p.second);
+                        MouseProc(false, false, false, false, false, 0, x, y);
                         Frame();
                         return true;
                     }

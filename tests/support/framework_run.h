@@ -3,9 +3,8 @@
 
 #include "platform/framework.h"
 #include "platform/system.h"
-#include "platform/window_handle.h"
+#include "support/sdl_events.h"
 
-#include <SDL.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <vector>
@@ -49,40 +48,6 @@ inline void RunFrames(std::vector<std::function<void()>> steps, std::vector<cons
     DXUTMainLoop();
     DXUTShutdown();
     EXPECT_EQ(StepIndex(), Steps().size()) << "every step ran";
-}
-
-inline SDL_Window* Window() { return DXUTGetHWND() ? DXUTGetHWND()->m_pWindow : nullptr; }
-
-inline void PushWindowEvent(Uint8 eventId)
-{
-    SDL_Event event = {};
-    event.type = SDL_WINDOWEVENT;
-    event.window.event = eventId;
-    event.window.windowID = SDL_GetWindowID(Window());
-    SDL_PushEvent(&event);
-}
-
-inline void PushKey(SDL_Keycode key, Uint16 mod = KMOD_NONE)
-{
-    SDL_Event event = {};
-    event.type = SDL_KEYDOWN;
-    event.key.state = SDL_PRESSED;
-    event.key.keysym.sym = key;
-    event.key.keysym.mod = mod;
-    SDL_PushEvent(&event);
-    event.type = SDL_KEYUP;
-    event.key.state = SDL_RELEASED;
-    SDL_PushEvent(&event);
-}
-
-inline void PushMouseMotion(int x, int y)
-{
-    SDL_Event event = {};
-    event.type = SDL_MOUSEMOTION;
-    event.motion.windowID = SDL_GetWindowID(Window());
-    event.motion.x = x;
-    event.motion.y = y;
-    SDL_PushEvent(&event);
 }
 
 } // namespace framework_test
