@@ -1192,9 +1192,16 @@ bool CScriptedPlayer::WatchCredits(float fSeconds)
 
 bool CScriptedPlayer::OpenProfiles()
 {
-    if (!WaitForRest() || g_GameMode != GameModeMainMenu || !Click(kProfileStripX, kProfileStripY))
-        return false;
-    return RunUntil([] { return g_InterfaceManager.FindWindow(WND_PROFILES) && IsScreenAtRest(); }, 400);
+    // As on the hot spots, a tip that comes up with the click takes it, and the player clicks again.
+    for (int nTry = 0; nTry < 3; ++nTry)
+    {
+        if (!WaitForMode(GameModeMainMenu, 2000) || !Click(kProfileStripX, kProfileStripY))
+            return false;
+        if (RunUntil([] { return g_InterfaceManager.FindWindow(WND_PROFILES) || FindOpenTip() >= 0; }, 400) &&
+            g_InterfaceManager.FindWindow(WND_PROFILES))
+            return WaitForRest();
+    }
+    return false;
 }
 
 bool CScriptedPlayer::SelectProfile(int iLine)
