@@ -854,14 +854,6 @@ void CScriptedPlayer::PushMouseStep(const SMouseStep& step)
         ReleaseLeft();
 }
 
-void CScriptedPlayer::ClickRight()
-{
-    if (Desktop("click 3"))
-        return;
-    PushMouseButton(SDL_BUTTON_RIGHT, true, m_iMouseX, m_iMouseY);
-    PushMouseButton(SDL_BUTTON_RIGHT, false, m_iMouseX, m_iMouseY);
-}
-
 void CScriptedPlayer::PressKey(int iKey, int iMod)
 {
     if (iKey == SDLK_RETURN && iMod == 0 && Desktop("key Return"))
@@ -1276,16 +1268,4 @@ bool CScriptedPlayer::WatchEnding()
     return WatchComics(0.6f) && WatchCredits(1.0f) &&
            RunUntil([] { return g_InterfaceManager.FindWindow(WND_HIGHSCORES) && IsScreenAtRest(); }, 400) &&
            ClickElement(ID_CLOSE) && WaitForMode(GameModeMainMenu, 400);
-}
-
-bool CScriptedPlayer::Hold(int x, int y, int nFrames)
-{
-    MoveMouse(x, y);
-    if (!Frames(3))
-        return false;
-    PressLeft();
-    if (!Frames(nFrames))
-        return false;
-    ReleaseLeft();
-    return Frames(2);
 }

@@ -160,7 +160,6 @@ public:
     void PressLeft();
     void ReleaseLeft();
     void PushMouseStep(const SMouseStep& step);
-    void ClickRight();
     void PressKey(int iKey, int iMod = 0);
     void TypeText(const char* pszUtf8);
     // Moves there, rests a moment, presses and releases a frame or two apart.
@@ -212,8 +211,6 @@ public:
     // After the last interlude: the ending comics, the credits, and the hall of fame the menu opens
     // after them closed, to the menu at rest.
     bool WatchEnding();
-    // Holds the left button at a point for that many frames.
-    bool Hold(int x, int y, int nFrames);
 
     // Where the last step that gave up stood: the step, the game mode and the windows.
     const std::string& GetStuck() const { return m_Stuck; }
