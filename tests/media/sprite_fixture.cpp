@@ -21,11 +21,11 @@ void CSpritePack::Write(const CMediaFolder& folder) const
     folder.WritePack("media.qlp", pack.Build());
 }
 
-SSpriteSet OnePicturePerAnim(const std::string& texture, const std::vector<SPictureSpec>& pictures, int nDuration)
+SSpriteSet OnePicturePerAnim(const std::string& texture, const std::vector<SPictureLayout>& pictures, int nDuration)
 {
     SSpriteSet set;
     set.m_Textures.push_back(texture);
-    for (const SPictureSpec& p : pictures)
+    for (const SPictureLayout& p : pictures)
     {
         SSpriteStep step;
         step.m_nFrame = AddPicture(set, 0, p.x, p.y, p.w, p.h, p.dx, p.dy);

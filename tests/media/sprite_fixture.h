@@ -28,11 +28,12 @@ private:
 
 // A set of one texture and one picture per animation: animation i shows rectangle i, a w x h cut at
 // (x, y) placed at (dx, dy), for one step of the given duration.
-struct SPictureSpec
+struct SPictureLayout
 {
     int x, y, w, h, dx, dy;
 };
-SSpriteSet OnePicturePerAnim(const std::string& texture, const std::vector<SPictureSpec>& pictures, int nDuration = 10);
+SSpriteSet OnePicturePerAnim(const std::string& texture, const std::vector<SPictureLayout>& pictures,
+                             int nDuration = 10);
 
 // The recording device with the frame's sprite batch on it (g_pSprite) for the life of the object.
 class CRecordingBatch

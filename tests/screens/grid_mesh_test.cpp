@@ -362,18 +362,18 @@ TEST_F(GridMesh, TheLevelScreensPicturesWaveTheirClothsWithThePicture)
         ASSERT_EQ(draws.size(), c.m_Meshes.size());
         for (size_t m = 0; m < c.m_Meshes.size(); ++m)
         {
-            const std::vector<int>& spec = c.m_Meshes[m];
+            const std::vector<int>& cloth = c.m_Meshes[m];
             const CGridMesh* pMesh = g_LevelScene.m_GridMeshes[static_cast<int>(m)];
-            EXPECT_EQ(pMesh->GetCols(), spec[3]);
-            EXPECT_EQ(pMesh->GetRows(), spec[4]);
-            const SSpriteRect r = PictureRect(spec[0], 0);
-            for (int k = 0; k < spec[3] * spec[4]; ++k)
+            EXPECT_EQ(pMesh->GetCols(), cloth[3]);
+            EXPECT_EQ(pMesh->GetRows(), cloth[4]);
+            const SSpriteRect r = PictureRect(cloth[0], 0);
+            for (int k = 0; k < cloth[3] * cloth[4]; ++k)
             {
-                const bool bMoving = k >= spec[5] && k < spec[5] + spec[6];
-                const float fWeight = bMoving ? kWeights[static_cast<size_t>(k - spec[5])] : 0.0f;
+                const bool bMoving = k >= cloth[5] && k < cloth[5] + cloth[6];
+                const float fWeight = bMoving ? kWeights[static_cast<size_t>(k - cloth[5])] : 0.0f;
                 EXPECT_EQ(pMesh->m_Weights[static_cast<size_t>(k)], fWeight) << m << " " << k;
-                const D3DXVECTOR2 rest = Rest(static_cast<float>(spec[1]), static_cast<float>(spec[2]), r.m_nW, r.m_nH,
-                                              spec[3], spec[4], k % spec[3], k / spec[3]);
+                const D3DXVECTOR2 rest = Rest(static_cast<float>(cloth[1]), static_cast<float>(cloth[2]), r.m_nW,
+                                              r.m_nH, cloth[3], cloth[4], k % cloth[3], k / cloth[3]);
                 const SRecordedVertex& v = draws[m].m_Vertices[static_cast<size_t>(k)];
                 EXPECT_NEAR(v.x, (rest.x + 4 * std::sin(t) * fWeight) * 1.05f - 20, 1e-3f) << m << " " << k;
                 EXPECT_NEAR(v.y, (rest.y + 3 * std::cos(t / 2) * fWeight) * 1.05f - 15, 1e-3f) << m << " " << k;

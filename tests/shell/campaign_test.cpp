@@ -4,6 +4,7 @@
 // The sanitizer build plays the first chapter and the ending; the plain build all four chapters, and
 // again in two processes side by side that must write the same files.
 #include "game/board.h"
+#include "media/little_endian.h"
 #include "screens/back.h"
 #include "screens/interface_manager.h"
 #include "screens/level_scene.h"
@@ -61,10 +62,7 @@ FileMap ReadPlayerFiles(const std::string& folder)
 
 uint32_t ReadDword(const std::string& bytes, size_t at)
 {
-    uint32_t v = 0;
-    for (int i = 3; i >= 0; --i)
-        v = v << 8 | static_cast<unsigned char>(bytes[at + static_cast<size_t>(i)]);
-    return v;
+    return ReadLittleDword(reinterpret_cast<const BYTE*>(bytes.data() + at));
 }
 
 Slots DecodeProgress(const std::string& bytes)

@@ -26,7 +26,6 @@
 #include "writers/binary.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <vector>
 
@@ -43,11 +42,6 @@ constexpr int kPauseButtonX = 622, kHintButtonX = 179, kTopButtonY = 35, kTopBut
 constexpr int kProfileStripX = 245, kProfileStripY = 575;
 
 CScriptedPlayer* g_pPlayer = nullptr;
-
-double MonotonicSeconds()
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 bool IsSpecialPiece(const CPiece* pPiece)
 {
@@ -508,8 +502,6 @@ MouseSteps ChooseBoardMove()
         for (int col = 2; col <= g_Board.m_iCols - 2; ++col)
         {
             const CPiece* pPiece = GetRestingPiece(col, row);
-            if (IsSpecialPiece(pPiece))
-                return ClickCellSteps(col, row);
             // A wild piece joins the colours beside it: the chain may start at it or on either side.
             if (pPiece && pPiece->m_iType == PieceWild && g_Board.m_iGameType == GameTypeChain)
             {
@@ -650,8 +642,6 @@ CScriptedPlayer::CScriptedPlayer(const SPlayerOptions& options) : m_Options(opti
 
 CScriptedPlayer::~CScriptedPlayer() = default;
 
-double CScriptedPlayer::GetSecondsSinceStart() const { return MonotonicSeconds() - m_fStartSeconds; }
-
 void CALLBACK CScriptedPlayer::OnPlayerFrameMove(IDirect3DDevice9* pDevice, double fTime, float fElapsedTime)
 {
     OnFrameMove(pDevice, fTime, fElapsedTime);
@@ -670,11 +660,6 @@ void CALLBACK CScriptedPlayer::OnPlayerFrameRender(IDirect3DDevice9* pDevice, do
 void CScriptedPlayer::GiveTurnToScript()
 {
     ++m_nFrames;
-    if (m_nFirstMenuFrame < 0 && g_GameMode == GameModeMainMenu)
-    {
-        m_nFirstMenuFrame = m_nFrames;
-        m_fFirstMenuSeconds = GetSecondsSinceStart();
-    }
     std::unique_lock<std::mutex> lock(m_Mutex);
     if (m_bScriptDone)
     {
@@ -698,20 +683,18 @@ bool CScriptedPlayer::Frames(int nFrames)
         std::unique_lock<std::mutex> lock(m_Mutex);
         if (m_bEnded)
             return false;
-        const double fBefore = MonotonicSeconds();
+        if (m_Options.m_FrameWatch)
+            m_Options.m_FrameWatch(true);
         m_bScriptTurn = false;
         m_Turn.notify_all();
         m_Turn.wait(lock, [this] { return m_bScriptTurn || m_bEnded; });
-        const double fFrame = MonotonicSeconds() - fBefore;
-        m_fFrameSeconds += fFrame;
-        m_fLongestFrame = std::max(m_fLongestFrame, fFrame);
+        if (m_Options.m_FrameWatch)
+            m_Options.m_FrameWatch(false);
         if (m_bEnded)
             return false;
     }
     return true;
 }
-
-void CScriptedPlayer::ResetFrameTimes() { m_fFrameSeconds = m_fLongestFrame = 0; }
 
 bool CScriptedPlayer::RunUntil(const std::function<bool()>& done, int nMaxFrames)
 {
@@ -737,14 +720,10 @@ void CScriptedPlayer::RunScript(const Script& script)
 
 int CScriptedPlayer::Run(const Script& script)
 {
-    m_fStartSeconds = MonotonicSeconds();
     m_nFrames = 0;
     m_bScriptTurn = m_bScriptDone = m_bEnded = m_bClosed = false;
     m_uButtons = 0;
-    m_fFirstMenuSeconds = -1;
-    m_nFirstMenuFrame = -1;
     m_SeenMessages.clear();
-    ResetFrameTimes();
 
     // What the game's entry does, on the folders given and with the seed given, and with the player's
     // own frame callbacks around the game's.

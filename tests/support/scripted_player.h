@@ -100,6 +100,9 @@ struct SPlayerOptions
     // Under X with a real window: the mouse and the keys go through the desktop (xdotool), as a
     // person's do, instead of into the window's event queue.
     bool m_bDesktopMouse = false;
+    // Called on the script's side as each frame is handed to the game (true) and when it has run
+    // (false), for a tool that measures the frames; the player itself never reads a clock.
+    std::function<void(bool bGiven)> m_FrameWatch;
 };
 
 // A level as the player played it.
@@ -143,17 +146,6 @@ public:
     bool IsRunning() const { return !m_bEnded; }
     int GetFrameCount() const { return m_nFrames; }
     float GetFrameTime() const { return m_Options.m_fFrameTime; }
-    // Wall-clock seconds since Run began.
-    double GetSecondsSinceStart() const;
-    // The wall-clock seconds the game's frames took since the last reset, and the longest of them: a
-    // frame counts from the script's wait to the next frame move's end, its drawing included.
-    void ResetFrameTimes();
-    // When the main menu's first frame came: wall-clock seconds since Run began and the frame's number;
-    // negative before.
-    double GetFirstMenuSeconds() const { return m_fFirstMenuSeconds; }
-    int GetFirstMenuFrame() const { return m_nFirstMenuFrame; }
-    double GetFrameSeconds() const { return m_fFrameSeconds; }
-    double GetLongestFrame() const { return m_fLongestFrame; }
 
     // The mouse and the keys, as the desktop sends them; each takes effect at the next frame.
     void MoveMouse(int x, int y);
@@ -237,10 +229,6 @@ private:
     bool m_bEnded = false;
     bool m_bClosed = false;
     int m_nFrames = 0;
-    double m_fStartSeconds = 0;
-    double m_fFrameSeconds = 0, m_fLongestFrame = 0;
-    double m_fFirstMenuSeconds = -1;
-    int m_nFirstMenuFrame = -1;
     // Held buttons, for the motion events.
     unsigned m_uButtons = 0;
     int m_iMouseX = 0, m_iMouseY = 0;

@@ -23,6 +23,8 @@
 #include "shell/transitions.h"
 #include "support/scripted_player.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -107,6 +109,49 @@ long ReadPeakResidentKb()
     return nKb;
 }
 
+// The wall-clock time of the frames the player hands to the game: from the handing to the frame move's
+// end, its drawing included; and when the main menu's first frame came.
+class CFrameClock
+{
+public:
+    CFrameClock() : m_Start(Clock::now()) {}
+    void Watch(bool bGiven)
+    {
+        const Clock::time_point now = Clock::now();
+        if (bGiven)
+        {
+            m_Given = now;
+            return;
+        }
+        ++m_nFrames;
+        const double fFrame = std::chrono::duration<double>(now - m_Given).count();
+        m_fSeconds += fFrame;
+        m_fLongest = std::max(m_fLongest, fFrame);
+        if (m_nFirstMenuFrame < 0 && g_GameMode == GameModeMainMenu)
+        {
+            m_nFirstMenuFrame = m_nFrames;
+            m_fFirstMenuSeconds = std::chrono::duration<double>(now - m_Start).count();
+        }
+    }
+    void Reset()
+    {
+        m_fSeconds = m_fLongest = 0;
+        m_nCounted = m_nFrames;
+    }
+    double GetLongest() const { return m_fLongest; }
+    double GetMean() const { return m_fSeconds / std::max(1, m_nFrames - m_nCounted); }
+    double GetFirstMenuSeconds() const { return m_fFirstMenuSeconds; }
+    int GetFirstMenuFrame() const { return m_nFirstMenuFrame; }
+
+private:
+    typedef std::chrono::steady_clock Clock;
+    Clock::time_point m_Start, m_Given;
+    int m_nFrames = 0, m_nCounted = 0;
+    double m_fSeconds = 0, m_fLongest = 0;
+    int m_nFirstMenuFrame = -1;
+    double m_fFirstMenuSeconds = -1;
+};
+
 const char* const kTypeNames[] = {"groups", "chains", "swaps", "exchanges"};
 
 // A level's first play has no interlude before it: the stage the level screen then shows.
@@ -115,7 +160,7 @@ int StageBeforeLevel(int iLevel) { return iLevel % 24 >= 12 ? 2 : 0; }
 class CPlaytest
 {
 public:
-    explicit CPlaytest(const SToolOptions& options) : m_Options(options) {}
+    CPlaytest(const SToolOptions& options, CFrameClock& clock) : m_Options(options), m_Clock(clock) {}
     void Play(CScriptedPlayer& p);
     void PrintSummary() const;
     bool HasFailed() const { return m_bFailed; }
@@ -126,6 +171,7 @@ private:
     bool PlayShape(CScriptedPlayer& p, int iShape, bool bFromStart);
 
     SToolOptions m_Options;
+    CFrameClock& m_Clock;
     double m_fOpeningSeconds = 0, m_fOpeningLongest = 0;
     int m_nOpeningFrames = 0;
     long m_nOpeningPeakKb = 0, m_nEndPeakKb = 0;
@@ -175,14 +221,13 @@ bool CPlaytest::PlayShape(CScriptedPlayer& p, int iShape, bool bFromStart)
                 return p.WatchEnding();
             continue;
         }
-        p.ResetFrameTimes();
-        const int nFramesBefore = p.GetFrameCount();
+        m_Clock.Reset();
         const int iGameType =
             m_Options.m_iGameType >= 0 ? m_Options.m_iGameType : (iLevel + (iShape == kShapeHexagonal ? 0 : 2)) % 4;
         if (!p.StartFromLevelScreen(iGameType, iShape))
             return false;
-        m_fLongestStart = std::max(m_fLongestStart, p.GetLongestFrame());
-        m_fStartFrames += p.GetFrameSeconds() / std::max(1, p.GetFrameCount() - nFramesBefore);
+        m_fLongestStart = std::max(m_fLongestStart, m_Clock.GetLongest());
+        m_fStartFrames += m_Clock.GetMean();
         ++m_nStarts;
         SLevelPlay play;
         if (!p.PlayLevel(&play))
@@ -215,9 +260,9 @@ void CPlaytest::Play(CScriptedPlayer& p)
         m_bFailed = true;
         return;
     }
-    m_fOpeningSeconds = p.GetFirstMenuSeconds();
-    m_nOpeningFrames = p.GetFirstMenuFrame();
-    m_fOpeningLongest = p.GetLongestFrame();
+    m_fOpeningSeconds = m_Clock.GetFirstMenuSeconds();
+    m_nOpeningFrames = m_Clock.GetFirstMenuFrame();
+    m_fOpeningLongest = m_Clock.GetLongest();
     m_nOpeningPeakKb = ReadPeakResidentKb();
     if (!p.EnterName("Tester") || !p.WaitForMode(GameModeMainMenu, 400))
     {
@@ -275,7 +320,9 @@ int main(int argc, char** argv)
     playerOptions.m_uSeed = options.m_uSeed;
     playerOptions.m_bRealDevice = !options.m_bRecording;
     playerOptions.m_bDesktopMouse = options.m_bDesktopMouse && !options.m_bRecording;
-    CPlaytest playtest(options);
+    CFrameClock clock;
+    playerOptions.m_FrameWatch = [&clock](bool bGiven) { clock.Watch(bGiven); };
+    CPlaytest playtest(options, clock);
     CScriptedPlayer player(playerOptions);
     player.Run([&playtest](CScriptedPlayer& p) { playtest.Play(p); });
     playtest.PrintSummary();

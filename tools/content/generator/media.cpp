@@ -82,7 +82,7 @@ enum ELayout
     LayoutComics,
 };
 
-struct SSetSpec
+struct SSetEntry
 {
     int m_nIndex;
     const char* m_pszName;
@@ -91,7 +91,7 @@ struct SSetSpec
     ELayout m_Layout;
 };
 
-const SSetSpec kSets[] = {
+const SSetEntry kSets[] = {
     {3, "set03_intro_slides_a.spr", -1, "intro comics, slides 0-2 (CBack COMICS)", LayoutComics},
     {5, "set05_intro_slides_b.spr", -1, "intro comics, slides 3-5", LayoutComics},
     {7, "set07_intro_slides_c.spr", -1, "intro comics, slides 6-8", LayoutComics},
@@ -189,7 +189,7 @@ Bytes BuildMediaPack(const SFaces& faces, CCatalogue& catalogue)
     const STreasures treasures = PaintTreasures();
     const SScreenSets screens = BuildScreenSets(faces);
     NamedTextures paintings;
-    for (const SSetSpec& entry : kSets)
+    for (const SSetEntry& entry : kSets)
     {
         SSpriteSet set = entry.m_Layout == LayoutOpeningScene   ? MakePlaceholderSet(-1)
                          : entry.m_Layout == LayoutChapterScene ? MakePlaceholderSet(-1)

@@ -138,7 +138,7 @@ SItemArt TreasureArt(const STreasures& treasures, int nFrame)
 
 // A slot of a scene: its item (a treasure of the chapter when m_nTreasure is 0 or more), how many parts
 // it has, and the target it is used on, at its ground point and scale.
-struct SSlotSpec
+struct SSlotPlan
 {
     int m_nItem; // EItem, or -1 for a treasure
     int m_nParts;
@@ -146,9 +146,9 @@ struct SSlotSpec
     float m_fX, m_fY, m_fScale;
 };
 
-struct SSceneSpec
+struct SScenePlan
 {
-    std::array<SSlotSpec, 4> m_Slots;
+    std::array<SSlotPlan, 4> m_Slots;
     std::array<int, 4> m_Groups;             // the group each slot's target triggers
     std::vector<std::array<int, 4>> m_Areas; // where parts hide: x, y, w, h
     SColour m_Light;
@@ -169,8 +169,8 @@ struct SObject
 class CSceneBuilder
 {
 public:
-    CSceneBuilder(SSpriteSet& set, CAtlas& atlas, const SSceneSpec& spec)
-        : m_Set(set), m_Atlas(atlas), m_Spec(spec), m_Random(spec.m_nSeed)
+    CSceneBuilder(SSpriteSet& set, CAtlas& atlas, const SScenePlan& plan)
+        : m_Set(set), m_Atlas(atlas), m_Plan(plan), m_Random(plan.m_nSeed)
     {
     }
 
@@ -198,7 +198,7 @@ private:
     {
         SObject o;
         o.m_Picture = CutOut(canvas);
-        Shade(o.m_Picture.m_Picture, m_Spec.m_Light, m_Spec.m_fLight);
+        Shade(o.m_Picture.m_Picture, m_Plan.m_Light, m_Plan.m_fLight);
         o.m_nTag = nTag;
         o.m_Box = {o.m_Picture.m_nX, std::max(kTopBar, o.m_Picture.m_nY), o.m_Picture.m_Picture.Width(),
                    o.m_Picture.m_nY + o.m_Picture.m_Picture.Height() - std::max(kTopBar, o.m_Picture.m_nY)};
@@ -210,8 +210,8 @@ private:
         for (int nTry = 0; nTry < 4000; ++nTry)
         {
             const std::array<int, 4>& a =
-                m_Spec
-                    .m_Areas[static_cast<size_t>(m_Random.Next() * 0.999f * static_cast<float>(m_Spec.m_Areas.size()))];
+                m_Plan
+                    .m_Areas[static_cast<size_t>(m_Random.Next() * 0.999f * static_cast<float>(m_Plan.m_Areas.size()))];
             if (a[2] < w || a[3] < h)
                 continue;
             const SBox box{a[0] + static_cast<int>(m_Random.Next() * static_cast<float>(a[2] - w)),
@@ -222,7 +222,7 @@ private:
                 return box;
             }
         }
-        KitFail("scene " + std::to_string(m_Spec.m_nSeed) + " has no room left for a part of " + std::to_string(w) +
+        KitFail("scene " + std::to_string(m_Plan.m_nSeed) + " has no room left for a part of " + std::to_string(w) +
                 " x " + std::to_string(h));
     }
     // A part's picture at its place, its box at least the smallest size and centred on it.
@@ -230,7 +230,7 @@ private:
     {
         SObject o;
         o.m_Picture = {picture, place.x + (place.w - picture.Width()) / 2, place.y + (place.h - picture.Height()) / 2};
-        Shade(o.m_Picture.m_Picture, m_Spec.m_Light, m_Spec.m_fLight * 0.5f);
+        Shade(o.m_Picture.m_Picture, m_Plan.m_Light, m_Plan.m_fLight * 0.5f);
         o.m_nTag = nTag;
         o.m_Box = place;
         return o;
@@ -238,7 +238,7 @@ private:
 
     SSpriteSet& m_Set;
     CAtlas& m_Atlas;
-    const SSceneSpec& m_Spec;
+    const SScenePlan& m_Plan;
     CRandom m_Random;
     std::vector<SObject> m_Fixed;
     std::vector<SBox> m_Taken;
@@ -250,16 +250,16 @@ void CSceneBuilder::Build(const std::vector<SItemArt>& items, int nObjectAnim, i
     // The targets first: each is the lowest object of its slot that is not a part.
     for (int k = 0; k < 4; ++k)
     {
-        const SSlotSpec& slot = m_Spec.m_Slots[static_cast<size_t>(k)];
+        const SSlotPlan& slot = m_Plan.m_Slots[static_cast<size_t>(k)];
         CImage canvas(800, 600);
         PaintTarget(slot.m_Target, canvas, slot.m_fX, slot.m_fY, slot.m_fScale, false);
-        objects.push_back(Make(canvas, SceneTag(1, k, 0, true, 0, m_Spec.m_Groups[static_cast<size_t>(k)])));
+        objects.push_back(Make(canvas, SceneTag(1, k, 0, true, 0, m_Plan.m_Groups[static_cast<size_t>(k)])));
         m_Taken.push_back(objects.back().m_Box);
     }
     // What each item makes of its target, shown by the target's group.
     for (int k = 0; k < 4; ++k)
     {
-        const SSlotSpec& slot = m_Spec.m_Slots[static_cast<size_t>(k)];
+        const SSlotPlan& slot = m_Plan.m_Slots[static_cast<size_t>(k)];
         CImage canvas(800, 600);
         PaintTarget(slot.m_Target, canvas, slot.m_fX, slot.m_fY, slot.m_fScale, true);
         if (slot.m_Target == TargetLitter)
@@ -276,7 +276,7 @@ void CSceneBuilder::Build(const std::vector<SItemArt>& items, int nObjectAnim, i
                         canvas.Blend(px, py, whole.Get(x, y), 1);
                 }
         }
-        objects.push_back(Make(canvas, SceneTag(3, 15, 0, false, m_Spec.m_Groups[static_cast<size_t>(k)])));
+        objects.push_back(Make(canvas, SceneTag(3, 15, 0, false, m_Plan.m_Groups[static_cast<size_t>(k)])));
     }
     // The parts, in the scene's areas. Slot 1's first part lies under a heap that slot 0's item clears,
     // and slot 2's last part is caught in a tangle that slot 1's item cuts.
@@ -300,8 +300,8 @@ void CSceneBuilder::Build(const std::vector<SItemArt>& items, int nObjectAnim, i
                         canvas.Set(part.m_Picture.m_nX + x, part.m_Picture.m_nY + y,
                                    part.m_Picture.m_Picture.Get(x, y));
                 PaintTangle(canvas, box.Cx(), box.Cy(), static_cast<float>(w) * 0.55f, static_cast<float>(h) * 0.55f,
-                            m_Spec.m_nSeed + 5);
-                SObject caught = Make(canvas, SceneTag(2, k, p, true, m_Spec.m_Groups[1]));
+                            m_Plan.m_nSeed + 5);
+                SObject caught = Make(canvas, SceneTag(2, k, p, true, m_Plan.m_Groups[1]));
                 caught.m_Box = box;
                 late.push_back(std::move(caught));
                 continue;
@@ -311,8 +311,8 @@ void CSceneBuilder::Build(const std::vector<SItemArt>& items, int nObjectAnim, i
             {
                 CImage canvas(800, 600);
                 PaintHeap(canvas, place.Cx(), place.Cy(), static_cast<float>(place.w), static_cast<float>(place.h),
-                          m_Spec.m_nHeapLook, m_Spec.m_nSeed + 9);
-                SObject heap = Make(canvas, SceneTag(3, 15, 0, true, m_Spec.m_Groups[0]));
+                          m_Plan.m_nHeapLook, m_Plan.m_nSeed + 9);
+                SObject heap = Make(canvas, SceneTag(3, 15, 0, true, m_Plan.m_Groups[0]));
                 heap.m_Box = place;
                 late.push_back(std::move(heap));
             }
@@ -327,8 +327,8 @@ void CSceneBuilder::Build(const std::vector<SItemArt>& items, int nObjectAnim, i
         const bool bLeft = m_Random.Next() < 0.5f;
         CImage canvas(800, 600);
         PaintTuft(canvas, static_cast<float>(bLeft ? b.x : b.x + b.w), static_cast<float>(b.y + b.h) - s * 0.2f, s,
-                  static_cast<int>(i / 2) + static_cast<int>(m_Spec.m_nSeed),
-                  m_Spec.m_nSeed + static_cast<uint32_t>(i));
+                  static_cast<int>(i / 2) + static_cast<int>(m_Plan.m_nSeed),
+                  m_Plan.m_nSeed + static_cast<uint32_t>(i));
         SObject tuft = Make(canvas, SceneTag(3, 15, 0, true));
         auto holds = [&](const SObject& o) { return tuft.m_Box.Holds(o.m_Box.Cx(), o.m_Box.Cy()); };
         if (std::none_of(objects.begin(), objects.end(), holds) && std::none_of(parts.begin(), parts.end(), holds) &&
@@ -582,7 +582,7 @@ const std::vector<std::array<int, 4>> kCottageAreas = {{20, 110, 250, 300}, {530
 const std::vector<std::array<int, 4>> kMillAreas = {{20, 440, 760, 150}, {470, 340, 240, 80}, {20, 380, 450, 40}};
 const std::vector<std::array<int, 4>> kIsleAreas = {{20, 500, 760, 90}, {340, 360, 360, 60}, {20, 440, 300, 50}};
 
-SSceneSpec OpeningSpec(int nChapter)
+SScenePlan OpeningPlan(int nChapter)
 {
     switch (nChapter)
     {
@@ -647,11 +647,11 @@ void AddOpeningScene(SSpriteSet& set, int nChapter, std::vector<SNamedTexture>* 
     backdrop.m_nFlags = 1;
     backdrop.m_Steps.push_back(AddStep(set, atlas.AddPage(picture)));
     set.m_Anims[0] = backdrop;
-    const SSceneSpec spec = OpeningSpec(nChapter);
+    const SScenePlan plan = OpeningPlan(nChapter);
     std::vector<SItemArt> items;
-    for (const SSlotSpec& slot : spec.m_Slots)
+    for (const SSlotPlan& slot : plan.m_Slots)
         items.push_back(PaintItemArt(static_cast<EItem>(slot.m_nItem), slot.m_nParts));
-    CSceneBuilder scene(set, atlas, spec);
+    CSceneBuilder scene(set, atlas, plan);
     if (nChapter == 3)
     {
         // Water pours onto the wheel again once the cog and the sluice are mended.
@@ -672,28 +672,28 @@ namespace
 {
 
 // The chapter scenes over the stage pictures: kind 0 at stage 0, kind 1 at stage 1, kind 2 at stage 2.
-SSceneSpec ChapterSpec(int nChapter, int nKind)
+SScenePlan ChapterPlan(int nChapter, int nKind)
 {
     const std::array<int, 4> plain = {{6, 7, 8, 9}};
     const SColour light[4] = {Rgb(0xC8E0E0), Rgb(0xFFD8B0), Rgb(0xF0C0D0), Rgb(0xA8B8F0)};
-    SSceneSpec spec{};
-    spec.m_Light = light[nChapter - 1];
-    spec.m_fLight = nKind == 0 ? 0.35f : 0.2f;
-    spec.m_nSeed = static_cast<uint32_t>(100 + 10 * nChapter + nKind);
-    spec.m_nHeapLook = nKind;
-    spec.m_Groups = plain;
+    SScenePlan plan{};
+    plan.m_Light = light[nChapter - 1];
+    plan.m_fLight = nKind == 0 ? 0.35f : 0.2f;
+    plan.m_nSeed = static_cast<uint32_t>(100 + 10 * nChapter + nKind);
+    plan.m_nHeapLook = nKind;
+    plan.m_Groups = plain;
     const int t = nKind == 1 ? 0 : -1;
-    auto slots = [&](const SSlotSpec& a, const SSlotSpec& b, const SSlotSpec& c, const SSlotSpec& d)
+    auto slots = [&](const SSlotPlan& a, const SSlotPlan& b, const SSlotPlan& c, const SSlotPlan& d)
     {
-        spec.m_Slots = {{a, b, c, d}};
-        for (SSlotSpec& s : spec.m_Slots)
+        plan.m_Slots = {{a, b, c, d}};
+        for (SSlotPlan& s : plan.m_Slots)
             if (t < 0)
                 s.m_nItem = -1, s.m_nParts = 3;
     };
     switch (nChapter)
     {
     case 1:
-        spec.m_Areas = {{150, 470, 480, 120}, {0, 480, 140, 110}, {260, 330, 180, 80}};
+        plan.m_Areas = {{150, 470, 480, 120}, {0, 480, 140, 110}, {260, 330, 180, 80}};
         if (nKind == 0)
             slots({0, 3, TargetPlank, 600, 456, 1}, {0, 3, TargetChest, 120, 580, 1},
                   {0, 3, TargetBoat, 700, 540, 0.8f}, {0, 3, TargetStand, 200, 450, 1});
@@ -701,19 +701,19 @@ SSceneSpec ChapterSpec(int nChapter, int nKind)
         {
             slots({ItemTaper, 3, TargetFirePit, 142, 470, 1}, {ItemLantern, 3, TargetHook, 110, 300, 1},
                   {ItemCan, 3, TargetFlowers, 330, 540, 1}, {ItemBroom, 3, TargetLitter, 470, 560, 1});
-            spec.m_Groups = {{4, 6, 7, 8}};
+            plan.m_Groups = {{4, 6, 7, 8}};
         }
         else
             slots({0, 3, TargetStand, 260, 460, 1}, {0, 3, TargetChest, 420, 580, 1}, {0, 3, TargetTrough, 620, 590, 1},
                   {0, 3, TargetStand, 60, 560, 1});
         break;
     case 2:
-        spec.m_Areas = {{150, 440, 500, 150}, {20, 470, 120, 120}, {660, 470, 120, 120}};
+        plan.m_Areas = {{150, 440, 500, 150}, {20, 470, 120, 120}, {660, 470, 120, 120}};
         if (nKind == 0)
         {
             slots({0, 3, TargetLitter, 404, 432, 1.2f}, {0, 3, TargetPlank, 200, 580, 1},
                   {0, 3, TargetLitter, 640, 580, 1}, {0, 3, TargetStand, 80, 560, 1});
-            spec.m_Groups = {{4, 5, 7, 8}};
+            plan.m_Groups = {{4, 5, 7, 8}};
         }
         else if (nKind == 1)
             slots({ItemCan, 3, TargetFlowers, 300, 590, 1}, {ItemLantern, 3, TargetHook, 200, 300, 1},
@@ -723,8 +723,8 @@ SSceneSpec ChapterSpec(int nChapter, int nKind)
                   {0, 3, TargetStand, 740, 590, 1});
         break;
     case 3:
-        spec.m_Areas = {{20, 505, 760, 90}, {470, 440, 310, 80}, {20, 430, 200, 80}};
-        spec.m_Groups = {{1, 2, 6, 7}};
+        plan.m_Areas = {{20, 505, 760, 90}, {470, 440, 310, 80}, {20, 430, 200, 80}};
+        plan.m_Groups = {{1, 2, 6, 7}};
         if (nKind == 0)
             slots({0, 3, TargetGear, 520, 460, 1}, {0, 3, TargetFlowers, 700, 470, 1}, {0, 3, TargetChest, 380, 590, 1},
                   {0, 3, TargetStand, 120, 590, 1});
@@ -736,12 +736,12 @@ SSceneSpec ChapterSpec(int nChapter, int nKind)
                   {0, 3, TargetStand, 120, 590, 1});
         break;
     default:
-        spec.m_Areas = {{20, 515, 760, 80}, {330, 430, 380, 60}, {20, 480, 130, 80}};
+        plan.m_Areas = {{20, 515, 760, 80}, {330, 430, 380, 60}, {20, 480, 130, 80}};
         if (nKind == 0)
         {
             slots({0, 3, TargetChimney, 467, 128, 1}, {0, 3, TargetChimney, 562, 128, 1},
                   {0, 3, TargetBoat, 700, 480, 0.8f}, {0, 3, TargetChest, 440, 590, 1});
-            spec.m_Groups = {{4, 2, 7, 8}};
+            plan.m_Groups = {{4, 2, 7, 8}};
         }
         else if (nKind == 1)
             slots({ItemTaper, 3, TargetLampPost, 360, 590, 0.9f}, {ItemLantern, 3, TargetHook, 150, 420, 1},
@@ -751,7 +751,7 @@ SSceneSpec ChapterSpec(int nChapter, int nKind)
                   {0, 3, TargetTrough, 480, 590, 1});
         break;
     }
-    return spec;
+    return plan;
 }
 
 // The emblem of the chapter: a gold medallion round its jewel, the lantern house's quill across it.
@@ -805,28 +805,28 @@ void AddChapterScenes(SSpriteSet& set, int nChapter, const STreasures& treasures
         }
     for (int nKind = 0; nKind < 3; ++nKind)
     {
-        const SSceneSpec spec = ChapterSpec(nChapter, nKind);
+        const SScenePlan plan = ChapterPlan(nChapter, nKind);
         std::vector<SItemArt> items;
         if (nKind == 1)
-            for (const SSlotSpec& slot : spec.m_Slots)
+            for (const SSlotPlan& slot : plan.m_Slots)
                 items.push_back(PaintItemArt(static_cast<EItem>(slot.m_nItem), slot.m_nParts));
         else
             items = treasureArt[nKind / 2];
-        CSceneBuilder scene(set, atlas, spec);
+        CSceneBuilder scene(set, atlas, plan);
         const int nAnim = 6 + nKind;
         // What the backdrops draw of the object animations stays where it is: the storm's litter goes
         // with the first items used, the garland of the mill's end stays.
         if (nChapter == 1 && nKind == 0)
         {
-            scene.Keep(nAnim, 2, SceneTag(3, 15, 0, true, spec.m_Groups[2]));
-            scene.Keep(nAnim, 3, SceneTag(3, 15, 0, true, spec.m_Groups[3]));
+            scene.Keep(nAnim, 2, SceneTag(3, 15, 0, true, plan.m_Groups[2]));
+            scene.Keep(nAnim, 3, SceneTag(3, 15, 0, true, plan.m_Groups[3]));
         }
         if (nChapter == 2 && nKind == 0)
-            scene.Keep(nAnim, 0, SceneTag(3, 15, 0, true, spec.m_Groups[2]));
+            scene.Keep(nAnim, 0, SceneTag(3, 15, 0, true, plan.m_Groups[2]));
         if (nChapter == 3 && nKind == 0)
         {
-            scene.Keep(nAnim, 2, SceneTag(3, 15, 0, true, spec.m_Groups[2]));
-            scene.Keep(nAnim, 5, SceneTag(3, 15, 0, true, spec.m_Groups[3]));
+            scene.Keep(nAnim, 2, SceneTag(3, 15, 0, true, plan.m_Groups[2]));
+            scene.Keep(nAnim, 5, SceneTag(3, 15, 0, true, plan.m_Groups[3]));
         }
         if (nChapter == 3 && nKind == 2)
             scene.Keep(nAnim, 7, SceneTag(3, 15, 0, true));
